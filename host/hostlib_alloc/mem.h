@@ -24,7 +24,10 @@ public:
     // Failure injection: the n-th next tracked allocation (1 = the very next) returns null, once.
     // 0 turns injection off. Container (MEM_STL_ALLOCATOR) allocations are never failed.
     static void hb_fail_after(long n);
-    // Number of tracked allocations made since the last reset (all modules).
+    // Number of tracked allocations made since the last reset (all modules): the calls of
+    // mem_malloc_wrapper (and so mem_strdup_wrapper and the class operators), failed ones
+    // included; container allocations are not counted. hb_fail_after(k) for k = 1..count fails
+    // each of them in turn. A reset turns injection off and zeroes this count, not the live counts.
     static unsigned long long hb_allocation_count();
 };
 
@@ -37,10 +40,15 @@ public:
     MEM_INITIALIZER& operator=(const MEM_INITIALIZER&) = delete;
 
     static bool hb_is_registered(const char* module_name);
+
+private:
+    unsigned m_slot; // allocator slot of the registered module (0: none)
 };
 
 // Allocates size bytes for a module with a tag (the source path of the caller). Returns null when
-// the allocation fails (or an injected failure fires). Modules need not be registered.
+// the allocation fails (or an injected failure fires). Modules need not be registered. Module tags
+// are texts that live as long as the process (string literals): the allocator remembers their
+// addresses. Every call counts toward hb_allocation_count and hb_fail_after.
 HOST_API void* mem_malloc_wrapper(size_t size, const char* module, const char* tag);
 // Frees a tracked block; null is ignored. module may be null to free a block of any module;
 // otherwise it must be the module the block was allocated for (a host internal error if not).

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostlib_alloc/mem.h"
@@ -160,7 +161,8 @@ struct HOST_INTERNAL_ERROR_INFO {
 
 class HOST_API HOST_INTERNAL_ERROR_EXCEPTION : public std::exception {
 public:
-    explicit HOST_INTERNAL_ERROR_EXCEPTION(HOST_INTERNAL_ERROR_INFO info) : m_info(std::move(info)) {}
+    explicit HOST_INTERNAL_ERROR_EXCEPTION(HOST_INTERNAL_ERROR_INFO info)
+        : m_info(std::move(info)) {}
     const char* what() const noexcept override { return m_info.condition.c_str(); }
     const HOST_INTERNAL_ERROR_INFO& info() const { return m_info; }
 
@@ -191,7 +193,7 @@ HOST_API bool msg_local_vdebug(const char* module, MSG_D_LEVEL level, const char
 // Test face of the sink.
 HOST_API const std::vector<HOST_POSTED_MESSAGE>& hb_msg_posted();
 HOST_API std::vector<unsigned> hb_msg_posted_ids();
-// The first posted message with this id, or null.
+// The first posted (top-level) message with this id, or null; sub-messages are in their parent.
 HOST_API const HOST_POSTED_MESSAGE* hb_find_msg(unsigned id);
 HOST_API void hb_msg_clear();
 // Whether posted messages are printed to standard error (default true).

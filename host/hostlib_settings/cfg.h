@@ -18,8 +18,11 @@ HOST_API int cfg_get_int_value(const char* name, int default_value);
 HOST_API void hb_cfg_set(const char* name, const char* text);
 HOST_API void hb_cfg_unset(const char* name);
 HOST_API void hb_cfg_clear();
-// Loads "name=value" lines ('#' starts a comment line; blanks around name and value are
-// trimmed). Returns false when the file cannot be read; *error_line gets the first bad line.
+// Loads "name=value" lines ('#' starts a comment line; blank lines are skipped; blanks around
+// name and value are trimmed; a later line overrides an earlier one). Returns false when the file
+// cannot be read or has a bad line (no "=", or an empty name); the good lines are loaded all the
+// same. *error_line gets the number (1-based) of the first bad line, 0 when there is none.
 HOST_API bool hb_cfg_load_file(const char* path, int* error_line = nullptr);
-// How often the system read a variable since the last reset.
+// How often the system read a variable (cfg_get_value, cfg_is_on, cfg_get_int_value, set or
+// not) since the last reset. A reset (hb_host_reset_all) empties the store and these counts.
 HOST_API int hb_cfg_read_count(const char* name);
