@@ -1,0 +1,28 @@
+// The atom-parameter interface: typed parameters of an atom, looked up by parameter id. The
+// values live on the atom (CDB_ATOM_NODE::hb_params); an absent id reads as "not present" and
+// leaves the caller's value untouched. cga_current_interface() is null only while a test has made
+// the interface unavailable; a host reset makes it available again.
+#pragma once
+
+#include "hostlib_common/host_export.h"
+
+class CDB_ATOM_NODE;
+
+// Parameter ids, used by number (fixed int base; any number may be cast in).
+enum CGA_INT_DATA_ENUM : int {};
+
+class HOST_API CGA_INTERFACE {
+public:
+    // The integer parameter id of the atom: true and *value set when present; false (value
+    // untouched) when absent. A null atom is a host internal error.
+    bool get_int_data(const CDB_ATOM_NODE* atom, CGA_INT_DATA_ENUM id, int& value) const;
+
+    // Builder face: sets or removes an integer parameter of an atom.
+    static void hb_set_int(CDB_ATOM_NODE* atom, int id, int value);
+    static void hb_remove_int(CDB_ATOM_NODE* atom, int id);
+};
+
+// The current atom-parameter interface; null while unavailable.
+HOST_API CGA_INTERFACE* cga_current_interface();
+// Test face: makes the current interface available (the default) or not.
+HOST_API void hb_set_current_interface_available(bool available);

@@ -1,0 +1,122 @@
+// The device database: item stores, descriptions, die information and the cell-record table.
+#include "hostlib_device/dev_device.h"
+
+#include "hostlib_devicegraph/dygr.h"
+#include "hostlib_reports/msg.h"
+
+namespace {
+
+void l_require(bool valid, const char* text, int line) {
+    if (!valid)
+        MSG_INTERNAL_ERROR::report(text, "HOST", __FILE__, line);
+}
+
+} // namespace
+
+// ---- DEV_ITEM_STORE ------------------------------------------------------------------------
+
+DEV_ITEM_STORE::DEV_ITEM_STORE() = default;
+DEV_ITEM_STORE::~DEV_ITEM_STORE() = default;
+
+bool DEV_ITEM_STORE::is_valid_int_enum(int item) const {
+    return m_ints.count(item) != 0;
+}
+
+int DEV_ITEM_STORE::get_int_data(int item) const {
+    auto it = m_ints.find(item);
+    l_require(it != m_ints.end(), "get_int_data of an integer item that is not valid", __LINE__);
+    return it->second;
+}
+
+bool DEV_ITEM_STORE::is_valid_bool_enum(int item) const {
+    return m_bools.count(item) != 0;
+}
+
+bool DEV_ITEM_STORE::get_bool_data(int item) const {
+    auto it = m_bools.find(item);
+    l_require(it != m_bools.end(), "get_bool_data of a boolean item that is not valid", __LINE__);
+    return it->second;
+}
+
+bool DEV_ITEM_STORE::is_valid_2d_int_enum(int item) const {
+    return m_2d_ints.count(item) != 0;
+}
+
+const std::vector<std::vector<int>>& DEV_ITEM_STORE::get_2d_int_data(int item) const {
+    auto it = m_2d_ints.find(item);
+    l_require(it != m_2d_ints.end(), "get_2d_int_data of a table item that is not valid", __LINE__);
+    return it->second;
+}
+
+void DEV_ITEM_STORE::hb_remove(int item) {
+    m_ints.erase(item);
+    m_bools.erase(item);
+    m_2d_ints.erase(item);
+}
+
+// ---- DEV_BASIC_INFO ------------------------------------------------------------------------
+
+DEV_BASIC_INFO::DEV_BASIC_INFO() = default;
+DEV_BASIC_INFO::~DEV_BASIC_INFO() = default;
+
+const DEV_ELEMENT_DESC* DEV_BASIC_INFO::get_element_desc(DEV_ELEMENT_ENUM kind) const {
+    auto it = m_element_descs.find(static_cast<int>(kind));
+    return it != m_element_descs.end() ? it->second.get() : nullptr;
+}
+
+DEV_ELEMENT_DESC* DEV_BASIC_INFO::hb_element_desc(DEV_ELEMENT_ENUM kind) {
+    std::unique_ptr<DEV_ELEMENT_DESC>& desc = m_element_descs[static_cast<int>(kind)];
+    if (desc == nullptr)
+        desc = std::make_unique<DEV_ELEMENT_DESC>(kind);
+    return desc.get();
+}
+
+void DEV_BASIC_INFO::hb_remove_element_desc(DEV_ELEMENT_ENUM kind) {
+    m_element_descs.erase(static_cast<int>(kind));
+}
+
+// ---- DEV_DIE_INFO --------------------------------------------------------------------------
+
+DEV_DIE_INFO::DEV_DIE_INFO() : m_dygr(std::make_unique<DYGR_DIE_INFO>()) {
+}
+DEV_DIE_INFO::~DEV_DIE_INFO() = default;
+
+DYGR_DIE_INFO* DEV_DIE_INFO::get_dygr_die_info() const {
+    return m_dygr_present ? m_dygr.get() : nullptr;
+}
+
+// ---- DEV_RQ_INFO ---------------------------------------------------------------------------
+
+int DEV_RQ_INFO::get_cell_record_type(int value) const {
+    auto it = m_types.find(value);
+    return it != m_types.end() ? it->second : 0;
+}
+
+// ---- DEV_DEVICE ----------------------------------------------------------------------------
+
+DEV_DEVICE::DEV_DEVICE()
+    : m_basic(std::make_unique<DEV_BASIC_INFO>()), m_die(std::make_unique<DEV_DIE_INFO>()),
+      m_rq(std::make_unique<DEV_RQ_INFO>()) {
+    for (bool& present : m_present)
+        present = true;
+}
+
+DEV_DEVICE::~DEV_DEVICE() = default;
+
+DEV_BASIC_INFO* DEV_DEVICE::get_basic_info() const {
+    return m_present[HB_DEVICE_BASIC_INFO] ? m_basic.get() : nullptr;
+}
+
+DEV_DIE_INFO* DEV_DEVICE::get_die_info() const {
+    return m_present[HB_DEVICE_DIE_INFO] ? m_die.get() : nullptr;
+}
+
+DEV_RQ_INFO* DEV_DEVICE::get_rq_info() const {
+    return m_present[HB_DEVICE_RQ_INFO] ? m_rq.get() : nullptr;
+}
+
+void DEV_DEVICE::hb_set_present(HB_DEVICE_PART part, bool present) {
+    l_require(static_cast<int>(part) >= 0 && static_cast<int>(part) < HB_DEVICE_PART_MAX,
+              "device part out of range", __LINE__);
+    m_present[part] = present;
+}

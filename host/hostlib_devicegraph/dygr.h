@@ -1,0 +1,68 @@
+// The die's place and route graphs. A DYGR_DIE_INFO owns its place and route information; the
+// place information owns its back-bias region information. Each part can be made absent by a
+// test (its getter then returns null) and carries a "data loaded" flag (default true).
+#pragma once
+
+#include "hostlib_common/host_export.h"
+
+#include <memory>
+
+// The back-bias regions of the die (opaque to the system).
+class HOST_API DYGR_BACK_BIAS_REGION_INFO {};
+
+class HOST_API DYGR_PLACE_INFO {
+public:
+    DYGR_PLACE_INFO();
+    ~DYGR_PLACE_INFO();
+    DYGR_PLACE_INFO(const DYGR_PLACE_INFO&) = delete;
+    DYGR_PLACE_INFO& operator=(const DYGR_PLACE_INFO&) = delete;
+
+    // Whether the place data is loaded.
+    bool is_data_loaded() const { return m_loaded; }
+    // The back-bias region information; null when absent.
+    const DYGR_BACK_BIAS_REGION_INFO* get_back_bias_region_info() const;
+
+    // Builder face.
+    void hb_set_data_loaded(bool loaded) { m_loaded = loaded; }
+    void hb_set_back_bias_region_info_present(bool present) { m_back_bias_present = present; }
+
+private:
+    bool m_loaded = true;                                    // place data loaded
+    std::unique_ptr<DYGR_BACK_BIAS_REGION_INFO> m_back_bias; // back-bias regions, owned
+    bool m_back_bias_present = true;                         // whether the getter answers them
+};
+
+class HOST_API DYGR_ROUTE_INFO {
+public:
+    // Whether the route data is loaded.
+    bool is_data_loaded() const { return m_loaded; }
+
+    void hb_set_data_loaded(bool loaded) { m_loaded = loaded; }
+
+private:
+    bool m_loaded = true; // route data loaded
+};
+
+class HOST_API DYGR_DIE_INFO {
+public:
+    DYGR_DIE_INFO();
+    ~DYGR_DIE_INFO();
+    DYGR_DIE_INFO(const DYGR_DIE_INFO&) = delete;
+    DYGR_DIE_INFO& operator=(const DYGR_DIE_INFO&) = delete;
+
+    // The place / route information; null when absent.
+    DYGR_PLACE_INFO* get_place_info() const;
+    DYGR_ROUTE_INFO* get_route_info() const;
+
+    // Builder face: both exist from construction (also while absent).
+    void hb_set_place_info_present(bool present) { m_place_present = present; }
+    void hb_set_route_info_present(bool present) { m_route_present = present; }
+    DYGR_PLACE_INFO* hb_place_info() const { return m_place.get(); }
+    DYGR_ROUTE_INFO* hb_route_info() const { return m_route.get(); }
+
+private:
+    std::unique_ptr<DYGR_PLACE_INFO> m_place; // place information, owned
+    std::unique_ptr<DYGR_ROUTE_INFO> m_route; // route information, owned
+    bool m_place_present = true;              // whether get_place_info answers it
+    bool m_route_present = true;              // whether get_route_info answers it
+};
