@@ -15,6 +15,7 @@
 
 class BIG_TIME;
 class CDB_ATOM_OTERM;
+class CMP_FACADE;
 class HDB_INSTANCE_NAME;
 class RDB_TABLE_OBJECT;
 
@@ -96,7 +97,7 @@ public:
     virtual bool load_input_file_assignments() = 0;
     // Makes one record and one file set per named file: VCD files when vcd_files is true, else
     // Signal Activity Files; glitch_filtering, when not null, sets the glitch-filtering switch.
-    // Always true.
+    // True, unless no file id was left for a name (ids never wrap; the rest are left out).
     virtual bool set_input_files_from_command_line(bool vcd_files,
                                                    MEM_STL_VECTOR<MEM_STL_STRING> file_names,
                                                    const bool* glitch_filtering) = 0;
@@ -139,3 +140,10 @@ protected:
     VANTE_INPUT_FILE_MANAGER(const VANTE_INPUT_FILE_MANAGER&) = default;
     VANTE_INPUT_FILE_MANAGER& operator=(const VANTE_INPUT_FILE_MANAGER&) = default;
 };
+
+// A new, empty input-file manager over the facade's project (opened when it is not open yet), on
+// the tracked allocator; null when the allocation fails. The caller owns it until it hands it to
+// a VANTE_SA_DATA. Internal errors "facade != 0", "m_acf_manager != 0" (no assignment manager)
+// and "m_acf_manager->is_project_open()" (the project cannot be opened).
+VANTE_ACTIVITY_API VANTE_INPUT_FILE_MANAGER*
+vante_create_vante_input_file_manager(CMP_FACADE* facade);
