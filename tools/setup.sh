@@ -2,7 +2,8 @@
 # Installs what a fresh Debian machine lacks to build, test and run the project. Idempotent: it
 # asks apt only for packages that are not installed yet.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev flex bison)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev flex bison
+          nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

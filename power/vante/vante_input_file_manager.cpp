@@ -15,7 +15,7 @@ BIG_TIME* l_copy_time(const BIG_TIME* time, const char* text) {
         return nullptr;
     BIG_TIME* copy = new (VANTE_MEM_TAG) BIG_TIME(*time);
     if (copy == nullptr)
-        MSG_INTERNAL_ERROR::report(text, VANTE_MODULE_TAG, __FILE__, __LINE__);
+        MSG_INTERNAL_ERROR::report(text, VANTE_MODULE_TAG, VANTE_SOURCE_PATH, __LINE__);
     return copy;
 }
 

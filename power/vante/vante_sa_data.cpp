@@ -295,7 +295,7 @@ template <class IMPL, class FN> bool l_for_each_id_record(IMPL* impl, FN fn) {
 VANTE_OUTPUT_SIGNAL_DATA* l_new_record(const char* text) {
     VANTE_OUTPUT_SIGNAL_DATA* output_signal_data = new (VANTE_MEM_TAG) VANTE_OUTPUT_SIGNAL_DATA;
     if (output_signal_data == nullptr)
-        MSG_INTERNAL_ERROR::report(text, VANTE_MODULE_TAG, __FILE__, __LINE__);
+        MSG_INTERNAL_ERROR::report(text, VANTE_MODULE_TAG, VANTE_SOURCE_PATH, __LINE__);
     return output_signal_data;
 }
 

@@ -32,7 +32,7 @@ static int l_scan_token(vante_vcd_lexer_yyFlexLexer* lexer, VCD_TOKEN_VALUE* val
 
 namespace {
 // Allocation tag of the parser's texts and source of its internal errors: this file's path.
-const char* const l_parser_source = "power/vante/vante_vcd_parser.y";
+const char* const l_parser_source = "vante_vcd_parser";
 
 // The handler of the running parse; set by vante_vcd_parse, never cleared.
 VANTE_VCD_PARSER_EVENT_HANDLER* l_vante_vcd_parser_event_handler = nullptr;

@@ -1,0 +1,381 @@
+// Tests of the reference host's design loader: the mapping of ports, cells, constants and names
+// of a Yosys JSON netlist onto the host's compiled design, the bundled sample design, and the
+// rejection of bad files.
+#include "design_loader/yosys_json_loader.h"
+#include "testsupport/host_test.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+class YosysJsonLoaderTest : public HostTest {
+protected:
+    static std::string data_path(const char* name) {
+        return std::string(VANTE_TEST_DATA_DIR) + "/yosys/" + name;
+    }
+
+    // Loads a netlist file; the test fails when it does not load.
+    static std::unique_ptr<HB_HOST_DESIGN> load(const std::string& path,
+                                                YOSYS_JSON_LOAD_SUMMARY* summary) {
+        std::unique_ptr<HB_HOST_DESIGN> design;
+        std::string error;
+        EXPECT_TRUE(yosys_json_load_file(path, YOSYS_JSON_LOAD_OPTIONS(), &design, summary, &error))
+            << error;
+        return design;
+    }
+
+    // Every used output terminal by the short path of its instance name.
+    static std::map<std::string, CDB_ATOM_OTERM*> terminals(const HB_HOST_DESIGN& design) {
+        std::map<std::string, CDB_ATOM_OTERM*> found;
+        for (auto it = design.netlist()->begin_node_list(); it != design.netlist()->end_node_list();
+             ++it) {
+            for (auto term = (*it)->begin_oterm(); term != (*it)->end_oterm(); ++term)
+                found[std::string((*term)->get_string_hpath().c_str())] = *term;
+        }
+        return found;
+    }
+
+    // What drives an input: "VCC", "GND", "open", or the path of the driving terminal.
+    static std::string source_text(const CDB_ATOM_ITERM* iterm) {
+        if (iterm == nullptr)
+            return "(no terminal)";
+        if (!iterm->is_connected())
+            return "open";
+        if (iterm->get_source() == nullptr)
+            return iterm->is_logical_vcc() ? "VCC" : (iterm->is_logical_gnd() ? "GND" : "tie?");
+        return iterm->get_source()->get_string_hpath().c_str();
+    }
+
+    // Every used output terminal has an instance name of its own.
+    static void expect_unique_names(const HB_HOST_DESIGN& design) {
+        std::set<const HDB_INSTANCE_NAME*> names;
+        size_t terms = 0;
+        for (auto it = design.netlist()->begin_node_list(); it != design.netlist()->end_node_list();
+             ++it) {
+            for (auto term = (*it)->begin_oterm(); term != (*it)->end_oterm(); ++term) {
+                ++terms;
+                ASSERT_NE(nullptr, (*term)->get_instance_name());
+                names.insert((*term)->get_instance_name());
+            }
+        }
+        EXPECT_EQ(terms, names.size());
+    }
+};
+
+TEST_F(YosysJsonLoaderTest, MapsPortsCellsConstantsAndNames) {
+    YOSYS_JSON_LOAD_SUMMARY summary;
+    std::unique_ptr<HB_HOST_DESIGN> design = load(data_path("mapping.json"), &summary);
+    ASSERT_NE(nullptr, design);
+    EXPECT_EQ("chip", summary.top);
+    EXPECT_EQ(6u, summary.input_pads);
+    EXPECT_EQ(3u, summary.output_pads);
+    EXPECT_EQ(2u, summary.bidir_pads);
+    EXPECT_EQ(3u, summary.flip_flops);
+    EXPECT_EQ(6u, summary.logic_cells);
+    EXPECT_EQ(1u, summary.absorbed_tri_buffers);
+    EXPECT_EQ(1u, summary.skipped_cells);
+    EXPECT_EQ(20u, design->netlist()->hb_node_count());
+    expect_unique_names(*design);
+
+    enum KIND { IN_PAD, OUT_PAD, BIDIR_PAD, FF, LCELL };
+    struct TERM_CASE {
+        const char* path;
+        int port_type;
+        KIND kind;
+    };
+    const TERM_CASE term_cases[] = {
+        {"chip|clk", HB_OPORT_PADIO, IN_PAD},
+        {"chip|clk~combout", HB_OPORT_IO_COMBOUT, IN_PAD},
+        {"chip|d[1]~combout", HB_OPORT_IO_COMBOUT, IN_PAD},
+        {"chip|sel[0]", HB_OPORT_PADIO, IN_PAD},
+        {"chip|q", HB_OPORT_PADIO, OUT_PAD},
+        {"chip|y[0]", HB_OPORT_PADIO, OUT_PAD},
+        {"chip|pin", HB_OPORT_PADIO, BIDIR_PAD},
+        {"chip|pin~combout", HB_OPORT_IO_COMBOUT, BIDIR_PAD},
+        {"chip|rd", HB_OPORT_PADIO, BIDIR_PAD},
+        // Fewest levels first: u_core.r wins over u_core.u_sub.out; the port name q is the pad's.
+        {"chip|u_core|r", HB_OPORT_REGOUT, FF},
+        {"chip|u_core|mux_out", HB_OPORT_COMBOUT, LCELL},
+        {"chip|u_core|oe", HB_OPORT_REGOUT, FF},
+        // Bits without a public net take the cell's name, with pin and bit on a wide cell.
+        {"chip|u_core|oe_reg~Q[1]", HB_OPORT_REGOUT, FF},
+        {"chip|$abc$2", HB_OPORT_COMBOUT, LCELL},
+        {"chip|w[0]", HB_OPORT_COMBOUT, LCELL},
+        {"chip|w[1]", HB_OPORT_COMBOUT, LCELL},
+        // The net named "w[1]" reads like bit 1 of w, which is taken: the cell's name is next.
+        {"chip|$abc$5", HB_OPORT_COMBOUT, LCELL},
+        // Levels split at '.' outside brackets only.
+        {"chip|u_core|arr[0.5]", HB_OPORT_COMBOUT, LCELL},
+    };
+    const std::map<std::string, CDB_ATOM_OTERM*> terms = terminals(*design);
+    EXPECT_EQ(28u, terms.size());
+    for (const TERM_CASE& c : term_cases) {
+        SCOPED_TRACE(c.path);
+        const auto found = terms.find(c.path);
+        ASSERT_TRUE(found != terms.end());
+        const CDB_ATOM_OTERM* oterm = found->second;
+        const CDB_ATOM_NODE* node = oterm->get_my_node();
+        EXPECT_EQ(c.port_type, oterm->get_any_usage_as());
+        EXPECT_EQ(c.kind == FF, oterm->is_registered());
+        EXPECT_EQ(c.kind == FF, node->is_ff());
+        EXPECT_EQ(c.kind == LCELL, node->is_lcell());
+        EXPECT_EQ(c.kind == IN_PAD || c.kind == OUT_PAD || c.kind == BIDIR_PAD, node->is_io());
+        EXPECT_EQ(c.kind == IN_PAD || c.kind == BIDIR_PAD, node->is_input_io());
+        EXPECT_EQ(c.kind == OUT_PAD || c.kind == BIDIR_PAD, node->is_output_io());
+        EXPECT_EQ(c.kind == BIDIR_PAD, node->is_bidir_io());
+        if (node->is_io()) {
+            EXPECT_EQ(node->get_output_term_by_type(HB_OPORT_PADIO, 0),
+                      node->get_preferred_oterm());
+        }
+    }
+
+    // The inputs of the atom named by a terminal, and what drives them.
+    struct INPUT_CASE {
+        const char* atom;
+        int port_type;
+        u16 index;
+        const char* source;
+    };
+    const INPUT_CASE input_cases[] = {
+        {"chip|u_core|r", HB_IPORT_CLK, 0, "chip|clk~combout"},
+        {"chip|u_core|r", HB_IPORT_DATAIN, 0, "chip|u_core|mux_out"},
+        {"chip|u_core|r", HB_IPORT_RESET, 0, "chip|rst_n~combout"},
+        // Six data inputs in pin order: DATAA..DATAD, then DATAA and DATAB with index 1.
+        {"chip|u_core|mux_out", HB_IPORT_DATAA, 0, "chip|d[1]~combout"},
+        {"chip|u_core|mux_out", HB_IPORT_DATAB, 0, "chip|d[2]~combout"},
+        {"chip|u_core|mux_out", HB_IPORT_DATAC, 0, "VCC"},
+        {"chip|u_core|mux_out", HB_IPORT_DATAD, 0, "open"},
+        {"chip|u_core|mux_out", HB_IPORT_DATAA, 1, "chip|sel[1]~combout"}, // upto: bits[0] is [1]
+        {"chip|u_core|mux_out", HB_IPORT_DATAB, 1, "chip|sel[0]~combout"},
+        {"chip|q", HB_IPORT_DATAIN, 0, "chip|u_core|r"},
+        {"chip|q", HB_IPORT_OE, 0, "VCC"},
+        {"chip|y[0]", HB_IPORT_DATAIN, 0, "GND"},
+        {"chip|y[1]", HB_IPORT_DATAIN, 0, "chip|$abc$2"},
+        // The tri-state buffer on pin is absorbed: its data and enable feed the pad.
+        {"chip|pin", HB_IPORT_DATAIN, 0, "chip|u_core|r"},
+        {"chip|pin", HB_IPORT_OE, 0, "chip|u_core|oe"},
+        // Nothing drives rd from the core: it is only read.
+        {"chip|rd", HB_IPORT_DATAIN, 0, "open"},
+        {"chip|rd", HB_IPORT_OE, 0, "GND"},
+        // A two-bit word-level register: one atom per bit, the clock shared.
+        {"chip|u_core|oe", HB_IPORT_CLK, 0, "chip|clk~combout"},
+        {"chip|u_core|oe", HB_IPORT_DATAIN, 0, "chip|u_core|mux_out"},
+        {"chip|u_core|oe_reg~Q[1]", HB_IPORT_CLK, 0, "chip|clk~combout"},
+        {"chip|u_core|oe_reg~Q[1]", HB_IPORT_DATAIN, 0, "VCC"},
+        {"chip|w[0]", HB_IPORT_DATAA, 0, "chip|rd~combout"},
+        {"chip|w[0]", HB_IPORT_DATAB, 0, "chip|u_core|oe_reg~Q[1]"},
+        {"chip|w[1]", HB_IPORT_DATAA, 0, "chip|w[0]"},
+        {"chip|$abc$5", HB_IPORT_DATAA, 0, "chip|w[1]"},
+    };
+    for (const INPUT_CASE& c : input_cases) {
+        SCOPED_TRACE(std::string(c.atom) + " input " + std::to_string(c.port_type) + "/" +
+                     std::to_string(c.index));
+        const auto found = terms.find(c.atom);
+        ASSERT_TRUE(found != terms.end());
+        const CDB_ATOM_NODE* node = found->second->get_my_node();
+        EXPECT_EQ(c.source, source_text(node->get_input_term_by_type(
+                                static_cast<DB_INPUT_PORT_TYPE>(c.port_type), c.index)));
+    }
+
+    // Polarities: the reset of $_DFF_PN0_ and the clock of a $dff with CLK_POLARITY 0 act low.
+    const CDB_ATOM_NODE* r = terms.at("chip|u_core|r")->get_my_node();
+    EXPECT_FALSE(r->is_input_port_active_high(HB_IPORT_RESET));
+    EXPECT_TRUE(r->is_input_port_active_high(HB_IPORT_CLK));
+    EXPECT_FALSE(
+        terms.at("chip|u_core|oe")->get_my_node()->is_input_port_active_high(HB_IPORT_CLK));
+    // Fan-out keeps connection order: flip-flop clocks in cell order, then the OR gate.
+    const CDB_ATOM_OTERM* clk = terms.at("chip|clk~combout");
+    ASSERT_EQ(4u, clk->hb_fanout_count());
+    EXPECT_EQ(r, (*clk->begin_iterm_fanout())->get_my_node());
+}
+
+TEST_F(YosysJsonLoaderTest, LoadsTheSampleDesign) {
+    YOSYS_JSON_LOAD_SUMMARY summary;
+    std::unique_ptr<HB_HOST_DESIGN> design =
+        load(std::string(VANTE_TEST_DATA_DIR) + "/../../examples/sample/sample.json", &summary);
+    ASSERT_NE(nullptr, design);
+    EXPECT_EQ("sample_top", summary.top);
+    EXPECT_EQ(12u, summary.input_pads);
+    EXPECT_EQ(19u, summary.output_pads);
+    EXPECT_EQ(1u, summary.bidir_pads);
+    EXPECT_EQ(111u, summary.flip_flops);
+    EXPECT_EQ(197u, summary.logic_cells);
+    EXPECT_EQ(1u, summary.absorbed_tri_buffers);
+    EXPECT_EQ(0u, summary.skipped_cells);
+
+    size_t io = 0, bidir = 0, ffs = 0, lcells = 0;
+    for (auto it = design->netlist()->begin_node_list(); it != design->netlist()->end_node_list();
+         ++it) {
+        io += (*it)->is_io() ? 1 : 0;
+        bidir += (*it)->is_bidir_io() ? 1 : 0;
+        ffs += (*it)->is_ff() ? 1 : 0;
+        lcells += (*it)->is_lcell() ? 1 : 0;
+    }
+    EXPECT_EQ(32u, io);
+    EXPECT_EQ(1u, bidir);
+    EXPECT_EQ(111u, ffs);
+    EXPECT_EQ(197u, lcells);
+    expect_unique_names(*design);
+
+    const std::map<std::string, CDB_ATOM_OTERM*> terms = terminals(*design);
+    // Registers take the shallowest public name of their bit: u_back.u_link.rx_q[3] is also
+    // u_back.rx_data[3]; the link's oe_q and out_q reach the top as sio_oe and sio_out.
+    const char* const registers[] = {
+        "sample_top|u_back|rx_data[3]",
+        "sample_top|u_front|u_fifo|mem_q[2][5]",
+        "sample_top|sio_oe",
+        "sample_top|sio_out",
+    };
+    for (const char* path : registers) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(1u, terms.count(path));
+        EXPECT_TRUE(terms.at(path)->get_my_node()->is_ff());
+        EXPECT_EQ(HB_OPORT_REGOUT, terms.at(path)->get_any_usage_as());
+    }
+    // The bidirectional pin: driven value and output enable from the link's registers, read
+    // back through the pad's core-side output.
+    ASSERT_EQ(1u, terms.count("sample_top|sio"));
+    const CDB_ATOM_NODE* sio = terms.at("sample_top|sio")->get_my_node();
+    EXPECT_TRUE(sio->is_bidir_io());
+    EXPECT_EQ("sample_top|sio_out", source_text(sio->get_input_term_by_type(HB_IPORT_DATAIN, 0)));
+    EXPECT_EQ("sample_top|sio_oe", source_text(sio->get_input_term_by_type(HB_IPORT_OE, 0)));
+    ASSERT_EQ(1u, terms.count("sample_top|sio~combout"));
+    EXPECT_GT(terms.at("sample_top|sio~combout")->hb_fanout_count(), 0u);
+    EXPECT_GT(terms.at("sample_top|clk_a~combout")->hb_fanout_count(), 50u);
+
+    // The design is registered under its action point and reachable from its facade.
+    EXPECT_EQ(design->db_entries(), CDB_CMP_ENTRY::get_db_entries(design->cap()));
+    EXPECT_EQ(design->netlist(), design->chip_entry()->get_atom_netlist());
+    EXPECT_EQ(design->cap(), design->facade()->get_cmp_action_pt_instance());
+    EXPECT_EQ(design->root(), design->cap()->get_m_rooted_at());
+    EXPECT_EQ(design->name_mgr(), hdb_get_current_name_mgr());
+    const HB_HOST_DESIGN* held = design.get();
+    HDB_CMP_ACTION_PT_INSTANCE* cap = design->cap();
+    design.reset();
+    EXPECT_NE(nullptr, held);
+    EXPECT_EQ(nullptr, CDB_CMP_ENTRY::get_db_entries(cap));
+}
+
+TEST_F(YosysJsonLoaderTest, ChoosesTheTopModule) {
+    const std::string two_modules =
+        R"({"modules": {"a": {"ports": {"x": {"direction": "input", "bits": [2]}}},)"
+        R"( "b": {"ports": {"y": {"direction": "output", "bits": [2]}}}}})";
+    struct CASE {
+        const char* name;
+        std::string text;
+        const char* top;      // option
+        const char* expected; // loaded module, or "" when the load fails
+    };
+    const CASE cases[] = {
+        {"named by the option", two_modules, "b", "b"},
+        {"option names no module", two_modules, "c", ""},
+        {"none marked among two", two_modules, "", ""},
+        {"the only module", R"({"modules": {"solo": {}}})", "", "solo"},
+        {"marked top", R"({"modules": {"a": {}, "b": {"attributes": {"top": 1}}}})", "", "b"},
+        {"marked top 0", R"({"modules": {"a": {}, "b": {"attributes": {"top": "0"}}}})", "", ""},
+        {"two marked",
+         R"({"modules": {"a": {"attributes": {"top": "1"}},)"
+         R"( "b": {"attributes": {"top": "1"}}}})",
+         "", ""},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        YOSYS_JSON_LOAD_OPTIONS options;
+        options.top = c.top;
+        std::unique_ptr<HB_HOST_DESIGN> design;
+        YOSYS_JSON_LOAD_SUMMARY summary;
+        std::string error;
+        const bool ok = yosys_json_load_text(c.text, "text", options, &design, &summary, &error);
+        EXPECT_EQ(c.expected[0] != '\0', ok) << error;
+        if (ok) {
+            EXPECT_EQ(c.expected, summary.top);
+            EXPECT_EQ(std::string(c.expected), design->root()->get_name_text().c_str());
+        } else {
+            EXPECT_EQ(nullptr, design);
+            EXPECT_NE(std::string::npos, error.find("top module")) << error;
+        }
+    }
+}
+
+TEST_F(YosysJsonLoaderTest, RejectsBadNetlistsWithAText) {
+    const std::string head = R"({"modules": {"t": {"attributes": {"top": 1}, )";
+    struct CASE {
+        const char* name;
+        std::string file; // netlist file, or "" to load text
+        std::string text;
+        const char* expected; // part of the error text
+    };
+    const CASE cases[] = {
+        {"missing file", data_path("no_such_file.json"), "", "cannot open the netlist"},
+        {"directory", data_path(""), "", "cannot read the netlist"},
+        {"not JSON", data_path("not_json_bad.json"), "", "not JSON"},
+        {"no top module", data_path("no_top_bad.json"), "", "no top module"},
+        {"bad bit reference", data_path("bad_bit_bad.json"), "",
+         "cell \"g\" pin \"Y\": bad bit reference \"q\""},
+        {"empty text", "", "", "not JSON"},
+        {"not an object", "", "[1, 2]", "not a netlist"},
+        {"no modules", "", R"({"creator": "x"})", "no \"modules\""},
+        {"negative bit", "", head + R"("ports": {"a": {"direction": "input", "bits": [-3]}}}}})",
+         "port \"a\": bad bit reference -3"},
+        {"fractional bit", "", head + R"("ports": {"a": {"direction": "input", "bits": [2.5]}}}}})",
+         "bad bit reference 2.5"},
+        {"nested bit", "", head + R"("ports": {"a": {"direction": "input", "bits": [[2]]}}}}})",
+         "bad bit reference (a list)"},
+        {"bits not a list", "", head + R"("netnames": {"n": {"bits": 7}}}}})",
+         "net \"n\": bits are not a list"},
+        {"bad port direction", "", head + R"("ports": {"a": {"direction": "up", "bits": [2]}}}}})",
+         "port \"a\" has a bad direction"},
+        {"pin without direction", "",
+         head + R"("cells": {"u": {"type": "blackbox", "connections": {"A": [2]}}}}}})",
+         "cell \"u\" pin \"A\" has no direction"},
+        {"bidirectional cell pin", "",
+         head + R"("cells": {"u": {"type": "io", "port_directions": {"P": "inout"},)"
+                R"( "connections": {"P": [2]}}}}}})",
+         "only top-level ports may be"},
+        {"two drivers", "",
+         head + R"("ports": {"a": {"direction": "input", "bits": [2]}}, "cells": {"g": {"type":)"
+                R"( "$_NOT_", "port_directions": {"A": "input", "Y": "output"},)"
+                R"( "connections": {"A": [3], "Y": [2]}}}}}})",
+         "net bit 2 is driven by both input port \"a\" and cell \"g\""},
+        {"unknown flip-flop pin", "",
+         head + R"("cells": {"f": {"type": "$_DFF_P_", "port_directions": {"C": "input",)"
+                R"( "D": "input", "X": "input", "Q": "output"}, "connections": {"C": [2],)"
+                R"( "D": [3], "X": [4], "Q": [5]}}}}}})",
+         "has an unknown pin \"X\""},
+        {"flip-flop pin width", "",
+         head + R"("cells": {"f": {"type": "$dff", "port_directions": {"CLK": "input",)"
+                R"( "D": "input", "Q": "output"}, "connections": {"CLK": [2, 3],)"
+                R"( "D": [4, 5, 6], "Q": [7, 8, 9]}}}}}})",
+         "pin \"CLK\" has 2 bits where 1 or 3 were expected"},
+        {"flip-flop pins of one role", "",
+         head +
+             R"("cells": {"f": {"type": "$adff", "port_directions": {"CLK": "input",)"
+             R"( "ARST": "input", "SRST": "input", "D": "input", "Q": "output"},)"
+             R"( "connections": {"CLK": [2], "ARST": [3], "SRST": [4], "D": [5], "Q": [6]}}}}}})",
+         "two pins of one role: \"ARST\" and \"SRST\""},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A design already held stays as it was.
+        std::unique_ptr<HB_HOST_DESIGN> design = std::make_unique<HB_HOST_DESIGN>("held");
+        const HB_HOST_DESIGN* held = design.get();
+        YOSYS_JSON_LOAD_SUMMARY summary;
+        summary.top = "untouched";
+        std::string error;
+        const bool ok = c.file.empty()
+                            ? yosys_json_load_text(c.text, "text", YOSYS_JSON_LOAD_OPTIONS(),
+                                                   &design, &summary, &error)
+                            : yosys_json_load_file(c.file, YOSYS_JSON_LOAD_OPTIONS(), &design,
+                                                   &summary, &error);
+        EXPECT_FALSE(ok);
+        EXPECT_NE(std::string::npos, error.find(c.expected)) << error;
+        EXPECT_EQ(held, design.get());
+        EXPECT_EQ("untouched", summary.top);
+    }
+}
+
+} // namespace

@@ -1,0 +1,1113 @@
+// The design loader in two passes. The first pass reads the chosen module into plain records and
+// checks everything the build relies on (bit references, pin directions, one driver per net bit,
+// the pins of flip-flops), so that a bad file fails before any host object exists. The second pass
+// builds the host design and cannot fail: pads first in port order, then the cells in file order,
+// then the fan-out. Output terminals take the best free name among the nets of the bit they drive;
+// an index of the names made here keeps the build linear for large flat designs.
+#include "design_loader/yosys_json_loader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Keeps the file's order of keys: pins are taken in the order the file lists them.
+typedef nlohmann::ordered_json L_JSON;
+
+// Number of data-input port types of a logic cell (DATAA..DATAD); further inputs reuse them with
+// higher indexes.
+constexpr size_t l_data_port_types = 4;
+// Terminal indexes are 16-bit.
+constexpr size_t l_index_limit = 0x10000;
+
+enum L_BIT_KIND { L_BIT_NET, L_BIT_ZERO, L_BIT_ONE, L_BIT_OPEN };
+
+struct L_BIT {
+    L_BIT_KIND kind = L_BIT_OPEN; // net or constant ("x" and "z" are open)
+    uint64_t net = 0;             // net number when kind is L_BIT_NET
+};
+
+// A port or net: a name with bits, least significant first.
+struct L_WIRE {
+    std::string name;        // name as the file gives it
+    bool hidden = false;     // private name (hide_name 1)
+    std::vector<L_BIT> bits; // bits in order
+    long long offset = 0;    // index of the first bit
+    bool upto = false;       // declared with an ascending range
+};
+
+enum L_PORT_DIR { L_DIR_INPUT, L_DIR_OUTPUT, L_DIR_INOUT };
+
+struct L_PORT {
+    L_WIRE wire;                  // name and bits
+    L_PORT_DIR dir = L_DIR_INPUT; // direction
+};
+
+struct L_PIN {
+    std::string name;        // pin name
+    bool output = false;     // an output pin, else an input pin
+    std::vector<L_BIT> bits; // bits in pin order
+};
+
+enum L_CELL_ROLE { L_ROLE_SKIP, L_ROLE_TRI_BUFFER, L_ROLE_FLIP_FLOP, L_ROLE_LOGIC };
+
+// One input pin of a flip-flop with the port type it takes on the atom.
+struct L_FF_PIN {
+    size_t pin = 0;                            // index into L_CELL::pins
+    DB_INPUT_PORT_TYPE type = HB_IPORT_DATAIN; // port type of its terminal
+    bool active_low = false;                   // the pin acts on 0 (or a falling edge)
+};
+
+struct L_CELL {
+    std::string name;                 // cell name
+    bool hidden = false;              // private name (hide_name 1)
+    std::string type;                 // cell type
+    std::vector<L_PIN> pins;          // pins in file order
+    std::set<std::string> low_params; // parameters named *_POLARITY whose value is 0
+    L_CELL_ROLE role = L_ROLE_SKIP;   // what the cell becomes
+    size_t output_bits = 0;           // output bits of all output pins
+    size_t q_pin = 0;                 // flip-flop: index of the pin Q
+    std::vector<L_FF_PIN> ff_pins;    // flip-flop: its input pins
+};
+
+enum L_CORE_KIND { L_CORE_NONE, L_CORE_TRI_BUFFER, L_CORE_CELL };
+
+// One IO atom: one bit of a top-level port.
+struct L_PAD {
+    size_t port = 0;                // index into the ports
+    size_t bit = 0;                 // position of the bit in the port
+    L_CORE_KIND core = L_CORE_NONE; // inout: what drives the pin from the core
+    size_t core_cell = 0;           // inout: index of that cell
+    L_BIT tri_data;                 // inout, driven by a tri-state buffer: its data
+    L_BIT tri_enable;               // inout, driven by a tri-state buffer: its enable
+};
+
+// The one driver of a net bit: a pad's core-side output or an output of a cell.
+struct L_DRIVER {
+    bool is_pad = false; // a pad, else a cell
+    size_t index = 0;    // index of the pad or cell
+};
+
+// Gate-level flip-flop families, told by the prefix of their type. letters lists the pins that
+// the polarity letters after the prefix describe, in order; "R?" is a reset pin that is present
+// only when a reset value (0 or 1) follows it among the letters.
+struct L_FF_FAMILY {
+    const char* prefix;               // type prefix
+    bool latch;                       // the enable pin is a latch gate
+    std::vector<std::string> letters; // pins described by the polarity letters
+};
+
+const std::vector<L_FF_FAMILY>& l_gate_ff_families() {
+    static const std::vector<L_FF_FAMILY> families = {
+        {"$_FF_", false, {}},
+        {"$_DFF_", false, {"C", "R?"}},
+        {"$_DFFE_", false, {"C", "R?", "E"}},
+        {"$_DFFSR_", false, {"C", "S", "R"}},
+        {"$_DFFSRE_", false, {"C", "S", "R", "E"}},
+        {"$_SDFF_", false, {"C", "R"}},
+        {"$_SDFFE_", false, {"C", "R", "E"}},
+        {"$_SDFFCE_", false, {"C", "R", "E"}},
+        {"$_ALDFF_", false, {"C", "L"}},
+        {"$_ALDFFE_", false, {"C", "L", "E"}},
+        {"$_DLATCH_", true, {"E", "R?"}},
+        {"$_DLATCHSR_", true, {"E", "S", "R"}},
+        {"$_SR_", false, {"S", "R"}},
+    };
+    return families;
+}
+
+// Word-level flip-flop types; their polarities are parameters <pin>_POLARITY.
+bool l_is_word_ff(const std::string& type, bool* latch) {
+    static const char* const flip_flops[] = {"$ff",    "$dff",    "$dffe",   "$adff",  "$adffe",
+                                             "$sdff",  "$sdffe",  "$sdffce", "$dffsr", "$dffsre",
+                                             "$aldff", "$aldffe", "$sr"};
+    static const char* const latches[] = {"$dlatch", "$adlatch", "$dlatchsr"};
+    for (const char* name : flip_flops) {
+        if (type == name) {
+            *latch = false;
+            return true;
+        }
+    }
+    for (const char* name : latches) {
+        if (type == name) {
+            *latch = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The port type of a flip-flop pin; false for a pin no flip-flop has.
+bool l_ff_pin_type(const std::string& pin, bool latch, DB_INPUT_PORT_TYPE* type) {
+    if (pin == "D")
+        *type = HB_IPORT_DATAIN;
+    else if (pin == "C" || pin == "CLK")
+        *type = HB_IPORT_CLK;
+    else if (pin == "E" || pin == "EN")
+        *type = latch ? HB_IPORT_CLK : HB_IPORT_ENA; // a latch's gate is its clock
+    else if (pin == "R" || pin == "ARST" || pin == "SRST" || pin == "CLR")
+        *type = HB_IPORT_RESET;
+    else if (pin == "S" || pin == "SET")
+        *type = HB_IPORT_SET;
+    else if (pin == "L" || pin == "ALOAD")
+        *type = HB_IPORT_ALOAD;
+    else if (pin == "AD")
+        *type = HB_IPORT_ADATA;
+    else
+        return false;
+    return true;
+}
+
+// The pins of a gate-level flip-flop whose polarity letter is N.
+std::set<std::string> l_gate_ff_low_pins(const L_FF_FAMILY& family, const std::string& type) {
+    std::set<std::string> low;
+    std::string letters = type.substr(std::string(family.prefix).size());
+    if (!letters.empty() && letters.back() == '_')
+        letters.pop_back();
+    const bool has_value = letters.find_first_of("01") != std::string::npos;
+    std::vector<std::string> pins;
+    for (const std::string& pin : family.letters) {
+        if (pin == "R?") {
+            if (has_value)
+                pins.push_back("R");
+        } else {
+            pins.push_back(pin);
+        }
+    }
+    size_t next = 0;
+    for (char letter : letters) {
+        if (letter == '0' || letter == '1')
+            continue;
+        if (next >= pins.size())
+            return {}; // a spelling this table does not know: every pin stays active high
+        if (letter == 'N')
+            low.insert(pins[next]);
+        ++next;
+    }
+    return low;
+}
+
+// Whether a parameter or attribute value is zero: a number 0, or a text of binary digits (as the
+// writer stores bit vectors) without a 1.
+bool l_value_is_zero(const L_JSON& value) {
+    if (value.is_number())
+        return value == 0;
+    if (!value.is_string())
+        return false;
+    const std::string& text = value.get_ref<const std::string&>();
+    const size_t end = text.find_last_not_of(' ');
+    if (end == std::string::npos)
+        return true;
+    for (size_t i = 0; i <= end; ++i) {
+        if (text[i] != '0' && text[i] != 'x' && text[i] != 'z')
+            return false;
+    }
+    return true;
+}
+
+// The levels of a name: a public name splits at every '.' outside brackets; a private name, or
+// one that would give an empty level, is one level.
+std::vector<std::string> l_levels(const std::string& name, bool hidden) {
+    if (hidden)
+        return {name};
+    std::vector<std::string> levels(1);
+    int depth = 0;
+    for (char c : name) {
+        if (c == '[')
+            ++depth;
+        else if (c == ']' && depth > 0)
+            --depth;
+        if (c == '.' && depth == 0)
+            levels.emplace_back();
+        else
+            levels.back().push_back(c);
+    }
+    for (const std::string& level : levels) {
+        if (level.empty())
+            return {name};
+    }
+    return levels;
+}
+
+// The index text of bit i of a wire: "[n]" with its declared index, or "" for a single bit
+// declared without a range.
+std::string l_index_text(const L_WIRE& wire, size_t i) {
+    if (wire.bits.size() <= 1 && wire.offset == 0)
+        return "";
+    const long long position = static_cast<long long>(i);
+    const long long last = static_cast<long long>(wire.bits.size()) - 1;
+    const long long index = wire.upto ? wire.offset + last - position : wire.offset + position;
+    return "[" + std::to_string(index) + "]";
+}
+
+// A possible name of a terminal: its scopes below the root and its leaf text.
+struct L_NAME {
+    std::vector<std::string> scopes; // unit names from below the root down
+    std::string leaf;                // the terminal's own unit name
+    std::string text;                // whole name with index, for ordering
+};
+
+// Name order: fewer levels, then the shorter text, then the smaller text.
+bool l_name_before(const L_NAME& a, const L_NAME& b) {
+    if (a.scopes.size() != b.scopes.size())
+        return a.scopes.size() < b.scopes.size();
+    if (a.text.size() != b.text.size())
+        return a.text.size() < b.text.size();
+    return a.text < b.text;
+}
+
+L_NAME l_make_name(const std::string& name, bool hidden, const std::string& index) {
+    L_NAME result;
+    result.scopes = l_levels(name, hidden);
+    result.leaf = result.scopes.back() + index;
+    result.scopes.pop_back();
+    result.text = name + index;
+    return result;
+}
+
+// A short text of a JSON value for error texts; lists and objects are only named (they may nest
+// deeper than a writer should follow).
+std::string l_brief(const L_JSON& value) {
+    if (value.is_array())
+        return "(a list)";
+    if (value.is_object())
+        return "(an object)";
+    std::string text = value.dump();
+    if (text.size() > 40)
+        text = text.substr(0, 37) + "...";
+    return text;
+}
+
+std::string l_quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// Reader of one netlist and builder of its design.
+class L_LOADER {
+public:
+    explicit L_LOADER(const std::string& source) : m_source(source) {}
+
+    // Reads the module to load into the records; false with the error text on a fault.
+    bool read(const L_JSON& root, const YOSYS_JSON_LOAD_OPTIONS& options);
+    // Decides what every port bit and cell becomes and checks the drivers; false on a fault.
+    bool plan();
+    // Builds the design of a read and planned netlist; fills the summary.
+    std::unique_ptr<HB_HOST_DESIGN> build(YOSYS_JSON_LOAD_SUMMARY* summary);
+
+    const std::string& error() const { return m_error; }
+
+private:
+    bool fail(const std::string& text) {
+        m_error = m_source + ": " + text;
+        return false;
+    }
+    bool choose_module(const L_JSON& modules, const YOSYS_JSON_LOAD_OPTIONS& options,
+                       const L_JSON** module);
+    bool read_bits(const L_JSON& value, const std::string& where, std::vector<L_BIT>* bits);
+    bool read_flag(const L_JSON& object, const char* key, const std::string& where, bool* flag);
+    bool read_wire(const std::string& name, const L_JSON& value, const std::string& where,
+                   L_WIRE* wire);
+    bool read_cell(const std::string& name, const L_JSON& value, L_CELL* cell);
+    bool claim_driver(uint64_t net, const L_DRIVER& driver);
+    bool claim_pad_core(size_t pad, size_t cell);
+    bool plan_flip_flop(L_CELL* cell, const std::set<std::string>& low_pins, bool latch);
+    std::string describe(const L_DRIVER& driver) const;
+
+    // Building.
+    HDB_INSTANCE_NAME* find_child(HDB_INSTANCE_NAME* parent, const std::string& unit) const;
+    HDB_INSTANCE_NAME* make_child(HDB_INSTANCE_NAME* parent, const std::string& unit);
+    HDB_INSTANCE_NAME* try_claim(const std::vector<std::string>& scopes, const std::string& leaf);
+    HDB_INSTANCE_NAME* claim_name(const std::vector<L_NAME>& ranked);
+    std::vector<L_NAME> ranked_names(const L_BIT& bit, const L_CELL& cell, size_t position);
+    void build_pad(size_t index);
+    void build_cell(size_t index);
+    CDB_ATOM_ITERM* add_reader(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE type, size_t index,
+                               const L_BIT& bit);
+    void record_output(const L_BIT& bit, CDB_ATOM_OTERM* oterm);
+    // Connects an input to the driver of its bit, or ties it to its constant.
+    void connect(CDB_ATOM_ITERM* iterm, const L_BIT& bit);
+
+    std::string m_source; // name of the netlist in error texts
+    std::string m_error;  // text of the first fault
+
+    // Read records.
+    std::string m_top;           // name of the loaded module
+    std::vector<L_PORT> m_ports; // top-level ports in file order
+    std::vector<L_CELL> m_cells; // cells in file order
+    std::vector<L_WIRE> m_nets;  // nets in file order
+
+    // Plan.
+    std::vector<L_PAD> m_pads;                         // one per port bit, in port order
+    std::unordered_map<uint64_t, L_DRIVER> m_drivers;  // driver of each driven net bit
+    std::unordered_map<uint64_t, size_t> m_inout_pads; // pad of each inout net bit
+    YOSYS_JSON_LOAD_SUMMARY m_summary;                 // counts of the plan
+
+    // Build.
+    std::unique_ptr<HB_HOST_DESIGN> m_design;                       // design being built
+    std::unordered_map<std::string, HDB_INSTANCE_NAME*> m_children; // (parent id, unit) -> name
+    std::unordered_set<const HDB_INSTANCE_NAME*> m_taken;           // names given to terminals
+    typedef std::vector<std::pair<size_t, size_t>> NET_USES;  // (public net, bit position) pairs
+    std::unordered_map<uint64_t, NET_USES> m_net_names;       // net bit -> its public nets
+    std::unordered_map<uint64_t, CDB_ATOM_OTERM*> m_sources;  // net bit -> driving terminal
+    std::vector<CDB_ATOM_OTERM*> m_pad_core_sources;          // pad -> core-side driver
+    std::vector<std::pair<CDB_ATOM_ITERM*, L_BIT>> m_readers; // inputs to connect, in order
+    std::vector<CDB_ATOM_ITERM*> m_pad_datain;                // pad -> data input (or null)
+    std::vector<CDB_ATOM_ITERM*> m_pad_oe;                    // pad -> output enable (or null)
+};
+
+// ---- reading -------------------------------------------------------------------------------
+
+bool L_LOADER::read_bits(const L_JSON& value, const std::string& where, std::vector<L_BIT>* bits) {
+    if (!value.is_array())
+        return fail(where + ": bits are not a list");
+    bits->clear();
+    bits->reserve(value.size());
+    for (const L_JSON& item : value) {
+        L_BIT bit;
+        if (item.is_number_unsigned()) {
+            bit.kind = L_BIT_NET;
+            bit.net = item.get<uint64_t>();
+        } else if (item.is_number_integer() && item.get<long long>() >= 0) {
+            bit.kind = L_BIT_NET;
+            bit.net = static_cast<uint64_t>(item.get<long long>());
+        } else if (item.is_string() && item == "0") {
+            bit.kind = L_BIT_ZERO;
+        } else if (item.is_string() && item == "1") {
+            bit.kind = L_BIT_ONE;
+        } else if (item.is_string() && (item == "x" || item == "z")) {
+            bit.kind = L_BIT_OPEN;
+        } else {
+            return fail(where + ": bad bit reference " + l_brief(item));
+        }
+        bits->push_back(bit);
+    }
+    return true;
+}
+
+bool L_LOADER::read_flag(const L_JSON& object, const char* key, const std::string& where,
+                         bool* flag) {
+    const L_JSON::const_iterator it = object.find(key);
+    if (it == object.end())
+        return true;
+    if (it->is_boolean())
+        *flag = it->get<bool>();
+    else if (it->is_number_integer())
+        *flag = it->get<long long>() != 0;
+    else
+        return fail(where + ": \"" + key + "\" is not a number");
+    return true;
+}
+
+bool L_LOADER::read_wire(const std::string& name, const L_JSON& value, const std::string& where,
+                         L_WIRE* wire) {
+    if (!value.is_object())
+        return fail(where + " is not an object");
+    wire->name = name;
+    wire->hidden = !name.empty() && name[0] == '$';
+    if (!read_flag(value, "hide_name", where, &wire->hidden) ||
+        !read_flag(value, "upto", where, &wire->upto))
+        return false;
+    const L_JSON::const_iterator offset = value.find("offset");
+    if (offset != value.end()) {
+        if (!offset->is_number_integer())
+            return fail(where + ": \"offset\" is not a whole number");
+        wire->offset = offset->get<long long>();
+        // Indexes must stay far from the ends of the number range.
+        if (wire->offset > (1LL << 40) || wire->offset < -(1LL << 40))
+            return fail(where + ": \"offset\" is out of range");
+    }
+    const L_JSON::const_iterator bits = value.find("bits");
+    if (bits == value.end())
+        return fail(where + " has no \"bits\"");
+    return read_bits(*bits, where, &wire->bits);
+}
+
+bool L_LOADER::read_cell(const std::string& name, const L_JSON& value, L_CELL* cell) {
+    const std::string where = "cell " + l_quoted(name);
+    if (!value.is_object())
+        return fail(where + " is not an object");
+    cell->name = name;
+    cell->hidden = !name.empty() && name[0] == '$';
+    if (!read_flag(value, "hide_name", where, &cell->hidden))
+        return false;
+    const L_JSON::const_iterator type = value.find("type");
+    if (type == value.end() || !type->is_string())
+        return fail(where + " has no type");
+    cell->type = type->get<std::string>();
+
+    const L_JSON::const_iterator parameters = value.find("parameters");
+    if (parameters != value.end() && parameters->is_object()) {
+        static const std::string suffix = "_POLARITY";
+        for (L_JSON::const_iterator it = parameters->begin(); it != parameters->end(); ++it) {
+            const std::string& key = it.key();
+            if (key.size() > suffix.size() &&
+                key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                l_value_is_zero(it.value()))
+                cell->low_params.insert(key.substr(0, key.size() - suffix.size()));
+        }
+    }
+
+    const L_JSON::const_iterator connections = value.find("connections");
+    if (connections == value.end())
+        return true;
+    if (!connections->is_object())
+        return fail(where + ": \"connections\" is not an object");
+    const L_JSON::const_iterator directions = value.find("port_directions");
+    if (directions != value.end() && !directions->is_object())
+        return fail(where + ": \"port_directions\" is not an object");
+    for (L_JSON::const_iterator it = connections->begin(); it != connections->end(); ++it) {
+        L_PIN pin;
+        pin.name = it.key();
+        const std::string pin_where = where + " pin " + l_quoted(pin.name);
+        L_JSON::const_iterator direction;
+        if (directions == value.end())
+            return fail(pin_where + " has no direction: the netlist gives none for type " +
+                        l_quoted(cell->type));
+        direction = directions->find(pin.name);
+        if (direction == directions->end())
+            return fail(pin_where + " has no direction");
+        if (*direction == "input")
+            pin.output = false;
+        else if (*direction == "output")
+            pin.output = true;
+        else if (*direction == "inout")
+            return fail(pin_where + " is bidirectional; only top-level ports may be");
+        else
+            return fail(pin_where + " has a bad direction " + l_brief(*direction));
+        if (!read_bits(it.value(), pin_where, &pin.bits))
+            return false;
+        cell->pins.push_back(std::move(pin));
+    }
+    return true;
+}
+
+bool L_LOADER::choose_module(const L_JSON& modules, const YOSYS_JSON_LOAD_OPTIONS& options,
+                             const L_JSON** module) {
+    if (!options.top.empty()) {
+        const L_JSON::const_iterator it = modules.find(options.top);
+        if (it == modules.end())
+            return fail("no top module: the netlist has no module " + l_quoted(options.top));
+        m_top = options.top;
+        *module = &it.value();
+        return true;
+    }
+    std::vector<L_JSON::const_iterator> marked;
+    for (L_JSON::const_iterator it = modules.begin(); it != modules.end(); ++it) {
+        if (!it->is_object())
+            continue;
+        const L_JSON::const_iterator attributes = it->find("attributes");
+        if (attributes == it->end() || !attributes->is_object())
+            continue;
+        const L_JSON::const_iterator top = attributes->find("top");
+        if (top != attributes->end() && !l_value_is_zero(*top))
+            marked.push_back(it);
+    }
+    if (marked.size() > 1)
+        return fail("more than one top module: " + l_quoted(marked[0].key()) + " and " +
+                    l_quoted(marked[1].key()));
+    if (marked.empty() && modules.size() != 1) {
+        if (modules.empty())
+            return fail("no top module: the netlist has no modules");
+        return fail("no top module: none of the " + std::to_string(modules.size()) +
+                    " modules is marked \"top\"");
+    }
+    const L_JSON::const_iterator chosen = marked.empty() ? modules.begin() : marked[0];
+    m_top = chosen.key();
+    *module = &chosen.value();
+    return true;
+}
+
+bool L_LOADER::read(const L_JSON& root, const YOSYS_JSON_LOAD_OPTIONS& options) {
+    if (!root.is_object())
+        return fail("not a netlist: the JSON text is not an object");
+    const L_JSON::const_iterator modules = root.find("modules");
+    if (modules == root.end() || !modules->is_object())
+        return fail("not a netlist: no \"modules\" object");
+    const L_JSON* module = nullptr;
+    if (!choose_module(*modules, options, &module))
+        return false;
+    if (m_top.empty() || m_top.find('\0') != std::string::npos)
+        return fail("the top module has no usable name");
+    const std::string where = "module " + l_quoted(m_top);
+    if (!module->is_object())
+        return fail(where + " is not an object");
+
+    const char* const sections[] = {"ports", "cells", "netnames"};
+    for (const char* section : sections) {
+        const L_JSON::const_iterator it = module->find(section);
+        if (it != module->end() && !it->is_object())
+            return fail(where + ": " + l_quoted(section) + " is not an object");
+    }
+    const L_JSON::const_iterator ports = module->find("ports");
+    if (ports != module->end()) {
+        for (L_JSON::const_iterator it = ports->begin(); it != ports->end(); ++it) {
+            L_PORT port;
+            const std::string port_where = "port " + l_quoted(it.key());
+            if (!read_wire(it.key(), it.value(), port_where, &port.wire))
+                return false;
+            port.wire.hidden = false;
+            const L_JSON::const_iterator direction = it->find("direction");
+            if (direction == it->end())
+                return fail(port_where + " has no direction");
+            if (*direction == "input")
+                port.dir = L_DIR_INPUT;
+            else if (*direction == "output")
+                port.dir = L_DIR_OUTPUT;
+            else if (*direction == "inout")
+                port.dir = L_DIR_INOUT;
+            else
+                return fail(port_where + " has a bad direction " + l_brief(*direction));
+            m_ports.push_back(std::move(port));
+        }
+    }
+    const L_JSON::const_iterator cells = module->find("cells");
+    if (cells != module->end()) {
+        for (L_JSON::const_iterator it = cells->begin(); it != cells->end(); ++it) {
+            L_CELL cell;
+            if (!read_cell(it.key(), it.value(), &cell))
+                return false;
+            m_cells.push_back(std::move(cell));
+        }
+    }
+    const L_JSON::const_iterator nets = module->find("netnames");
+    if (nets != module->end()) {
+        for (L_JSON::const_iterator it = nets->begin(); it != nets->end(); ++it) {
+            L_WIRE net;
+            if (!read_wire(it.key(), it.value(), "net " + l_quoted(it.key()), &net))
+                return false;
+            m_nets.push_back(std::move(net));
+        }
+    }
+    return true;
+}
+
+// ---- planning ------------------------------------------------------------------------------
+
+std::string L_LOADER::describe(const L_DRIVER& driver) const {
+    if (!driver.is_pad)
+        return "cell " + l_quoted(m_cells[driver.index].name);
+    const L_PORT& port = m_ports[m_pads[driver.index].port];
+    return (port.dir == L_DIR_INOUT ? "inout port " : "input port ") + l_quoted(port.wire.name);
+}
+
+bool L_LOADER::claim_driver(uint64_t net, const L_DRIVER& driver) {
+    const std::pair<std::unordered_map<uint64_t, L_DRIVER>::iterator, bool> done =
+        m_drivers.emplace(net, driver);
+    if (done.second)
+        return true;
+    return fail("net bit " + std::to_string(net) + " is driven by both " +
+                describe(done.first->second) + " and " + describe(driver));
+}
+
+bool L_LOADER::claim_pad_core(size_t pad, size_t cell) {
+    L_PAD& target = m_pads[pad];
+    if (target.core == L_CORE_NONE)
+        return true;
+    const L_PORT& port = m_ports[target.port];
+    return fail("inout port " + l_quoted(port.wire.name + l_index_text(port.wire, target.bit)) +
+                " is driven by both cell " + l_quoted(m_cells[target.core_cell].name) +
+                " and cell " + l_quoted(m_cells[cell].name));
+}
+
+bool L_LOADER::plan_flip_flop(L_CELL* cell, const std::set<std::string>& low_pins, bool latch) {
+    const std::string where =
+        "flip-flop cell " + l_quoted(cell->name) + " (type " + l_quoted(cell->type) + ")";
+    bool has_q = false;
+    for (size_t i = 0; i < cell->pins.size(); ++i) {
+        const L_PIN& pin = cell->pins[i];
+        if (pin.output && pin.name == "Q") {
+            has_q = true;
+            cell->q_pin = i;
+        } else if (pin.output) {
+            return fail(where + " has an unknown output pin " + l_quoted(pin.name));
+        }
+    }
+    if (!has_q)
+        return fail(where + " has no pin \"Q\"");
+    const size_t width = cell->pins[cell->q_pin].bits.size();
+    std::vector<std::string> pin_of_type;
+    std::vector<DB_INPUT_PORT_TYPE> types;
+    for (size_t i = 0; i < cell->pins.size(); ++i) {
+        const L_PIN& pin = cell->pins[i];
+        if (pin.output || pin.bits.empty())
+            continue;
+        L_FF_PIN ff_pin;
+        ff_pin.pin = i;
+        if (!l_ff_pin_type(pin.name, latch, &ff_pin.type))
+            return fail(where + " has an unknown pin " + l_quoted(pin.name));
+        if (pin.bits.size() != 1 && pin.bits.size() != width)
+            return fail(where + ": pin " + l_quoted(pin.name) + " has " +
+                        std::to_string(pin.bits.size()) + " bits where 1 or " +
+                        std::to_string(width) + " were expected");
+        const std::vector<DB_INPUT_PORT_TYPE>::const_iterator twin =
+            std::find(types.begin(), types.end(), ff_pin.type);
+        if (twin != types.end())
+            return fail(where + " has two pins of one role: " +
+                        l_quoted(pin_of_type[static_cast<size_t>(twin - types.begin())]) + " and " +
+                        l_quoted(pin.name));
+        types.push_back(ff_pin.type);
+        pin_of_type.push_back(pin.name);
+        ff_pin.active_low = low_pins.count(pin.name) != 0;
+        cell->ff_pins.push_back(ff_pin);
+    }
+    cell->role = L_ROLE_FLIP_FLOP;
+    return true;
+}
+
+bool L_LOADER::plan() {
+    // Pads: one per port bit; inputs and inouts drive their net bits from the core side.
+    for (size_t p = 0; p < m_ports.size(); ++p) {
+        const L_PORT& port = m_ports[p];
+        for (size_t i = 0; i < port.wire.bits.size(); ++i) {
+            L_PAD pad;
+            pad.port = p;
+            pad.bit = i;
+            const size_t index = m_pads.size();
+            m_pads.push_back(pad);
+            const L_BIT& bit = port.wire.bits[i];
+            if (port.dir == L_DIR_INPUT)
+                ++m_summary.input_pads;
+            else if (port.dir == L_DIR_OUTPUT)
+                ++m_summary.output_pads;
+            else
+                ++m_summary.bidir_pads;
+            if (port.dir == L_DIR_OUTPUT || bit.kind != L_BIT_NET)
+                continue;
+            L_DRIVER driver;
+            driver.is_pad = true;
+            driver.index = index;
+            if (!claim_driver(bit.net, driver))
+                return false;
+            if (port.dir == L_DIR_INOUT)
+                m_inout_pads[bit.net] = index;
+        }
+    }
+
+    for (size_t c = 0; c < m_cells.size(); ++c) {
+        L_CELL& cell = m_cells[c];
+        size_t net_outputs = 0;
+        for (const L_PIN& pin : cell.pins) {
+            if (!pin.output)
+                continue;
+            cell.output_bits += pin.bits.size();
+            for (const L_BIT& bit : pin.bits)
+                net_outputs += bit.kind == L_BIT_NET ? 1 : 0;
+        }
+        if (net_outputs == 0) {
+            cell.role = L_ROLE_SKIP;
+            ++m_summary.skipped_cells;
+            continue;
+        }
+
+        // A tri-state buffer whose every output is an inout port bit becomes part of its pads.
+        const bool gate_buffer = cell.type == "$_TBUF_";
+        if (gate_buffer || cell.type == "$tribuf") {
+            const L_PIN* data = nullptr;
+            const L_PIN* enable = nullptr;
+            const L_PIN* out = nullptr;
+            for (const L_PIN& pin : cell.pins) {
+                if (pin.name == "A" && !pin.output)
+                    data = &pin;
+                else if (pin.name == (gate_buffer ? "E" : "EN") && !pin.output)
+                    enable = &pin;
+                else if (pin.name == "Y" && pin.output)
+                    out = &pin;
+            }
+            bool absorbed = data != nullptr && enable != nullptr && out != nullptr &&
+                            cell.pins.size() == 3 && data->bits.size() == out->bits.size() &&
+                            (enable->bits.size() == 1 || enable->bits.size() == out->bits.size());
+            std::set<size_t> pads;
+            for (size_t i = 0; absorbed && i < out->bits.size(); ++i) {
+                const L_BIT& bit = out->bits[i];
+                const std::unordered_map<uint64_t, size_t>::const_iterator pad =
+                    bit.kind == L_BIT_NET ? m_inout_pads.find(bit.net) : m_inout_pads.end();
+                absorbed = pad != m_inout_pads.end() && pads.insert(pad->second).second;
+            }
+            if (absorbed) {
+                for (size_t i = 0; i < out->bits.size(); ++i) {
+                    const size_t pad = m_inout_pads[out->bits[i].net];
+                    if (!claim_pad_core(pad, c))
+                        return false;
+                    m_pads[pad].core = L_CORE_TRI_BUFFER;
+                    m_pads[pad].core_cell = c;
+                    m_pads[pad].tri_data = data->bits[i];
+                    m_pads[pad].tri_enable = enable->bits[enable->bits.size() == 1 ? 0 : i];
+                }
+                cell.role = L_ROLE_TRI_BUFFER;
+                ++m_summary.absorbed_tri_buffers;
+                continue;
+            }
+        }
+
+        bool latch = false;
+        const L_FF_FAMILY* family = nullptr;
+        for (const L_FF_FAMILY& candidate : l_gate_ff_families()) {
+            if (cell.type.compare(0, std::strlen(candidate.prefix), candidate.prefix) == 0) {
+                family = &candidate;
+                break;
+            }
+        }
+        if (family != nullptr) {
+            if (!plan_flip_flop(&cell, l_gate_ff_low_pins(*family, cell.type), family->latch))
+                return false;
+        } else if (l_is_word_ff(cell.type, &latch)) {
+            if (!plan_flip_flop(&cell, cell.low_params, latch))
+                return false;
+        } else {
+            size_t inputs = 0;
+            for (const L_PIN& pin : cell.pins)
+                inputs += pin.output ? 0 : pin.bits.size();
+            if (inputs > l_data_port_types * l_index_limit || cell.output_bits > l_index_limit)
+                return fail("cell " + l_quoted(cell.name) + " has too many pins");
+            cell.role = L_ROLE_LOGIC;
+        }
+
+        for (const L_PIN& pin : cell.pins) {
+            if (!pin.output)
+                continue;
+            for (const L_BIT& bit : pin.bits) {
+                if (bit.kind != L_BIT_NET)
+                    continue;
+                const std::unordered_map<uint64_t, size_t>::const_iterator pad =
+                    m_inout_pads.find(bit.net);
+                if (pad != m_inout_pads.end()) {
+                    // Drives an inout pin from the core: the pad takes it as its data.
+                    if (!claim_pad_core(pad->second, c))
+                        return false;
+                    m_pads[pad->second].core = L_CORE_CELL;
+                    m_pads[pad->second].core_cell = c;
+                } else {
+                    L_DRIVER driver;
+                    driver.index = c;
+                    if (!claim_driver(bit.net, driver))
+                        return false;
+                }
+            }
+        }
+        if (cell.role == L_ROLE_FLIP_FLOP)
+            m_summary.flip_flops += net_outputs;
+        else
+            ++m_summary.logic_cells;
+    }
+    m_summary.top = m_top;
+    return true;
+}
+
+// ---- building ------------------------------------------------------------------------------
+
+std::string l_child_key(const HDB_INSTANCE_NAME* parent, const std::string& unit) {
+    return std::to_string(parent->get_iname_id(false)) + '|' + unit;
+}
+
+HDB_INSTANCE_NAME* L_LOADER::find_child(HDB_INSTANCE_NAME* parent, const std::string& unit) const {
+    const std::unordered_map<std::string, HDB_INSTANCE_NAME*>::const_iterator it =
+        m_children.find(l_child_key(parent, unit));
+    return it == m_children.end() ? nullptr : it->second;
+}
+
+HDB_INSTANCE_NAME* L_LOADER::make_child(HDB_INSTANCE_NAME* parent, const std::string& unit) {
+    HDB_INSTANCE_NAME* child = m_design->add_child_name(parent, unit.c_str());
+    m_children.emplace(l_child_key(parent, unit), child);
+    return child;
+}
+
+// The name of scopes and leaf when no terminal has it yet (made where missing), else null.
+HDB_INSTANCE_NAME* L_LOADER::try_claim(const std::vector<std::string>& scopes,
+                                       const std::string& leaf) {
+    HDB_INSTANCE_NAME* parent = m_design->root();
+    for (const std::string& scope : scopes) {
+        HDB_INSTANCE_NAME* child = find_child(parent, scope);
+        parent = child != nullptr ? child : make_child(parent, scope);
+    }
+    HDB_INSTANCE_NAME* name = find_child(parent, leaf);
+    if (name == nullptr)
+        name = make_child(parent, leaf);
+    else if (m_taken.count(name) != 0)
+        return nullptr;
+    m_taken.insert(name);
+    return name;
+}
+
+// The first free name of the ranked list; when all are taken, the first with "~2", "~3", ...
+// after its leaf.
+HDB_INSTANCE_NAME* L_LOADER::claim_name(const std::vector<L_NAME>& ranked) {
+    for (const L_NAME& name : ranked) {
+        HDB_INSTANCE_NAME* claimed = try_claim(name.scopes, name.leaf);
+        if (claimed != nullptr)
+            return claimed;
+    }
+    for (unsigned k = 2;; ++k) {
+        HDB_INSTANCE_NAME* claimed =
+            try_claim(ranked.front().scopes, ranked.front().leaf + "~" + std::to_string(k));
+        if (claimed != nullptr)
+            return claimed;
+    }
+}
+
+// The names a cell's output bit may take, best first: its public nets, then the cell's own name
+// (with the pin and bit when the cell has several output bits). A port's name is never free here:
+// the pads, built first, hold it.
+std::vector<L_NAME> L_LOADER::ranked_names(const L_BIT& bit, const L_CELL& cell, size_t position) {
+    std::vector<L_NAME> ranked;
+    const std::unordered_map<uint64_t, NET_USES>::const_iterator names = m_net_names.find(bit.net);
+    if (names != m_net_names.end()) {
+        for (const std::pair<size_t, size_t>& use : names->second) {
+            const L_WIRE& net = m_nets[use.first];
+            ranked.push_back(l_make_name(net.name, false, l_index_text(net, use.second)));
+        }
+        std::sort(ranked.begin(), ranked.end(), l_name_before);
+    }
+    std::string suffix;
+    if (cell.output_bits > 1) {
+        size_t at = position;
+        for (const L_PIN& pin : cell.pins) {
+            if (!pin.output)
+                continue;
+            if (at < pin.bits.size()) {
+                suffix = "~" + pin.name;
+                if (pin.bits.size() > 1)
+                    suffix += "[" + std::to_string(at) + "]";
+                break;
+            }
+            at -= pin.bits.size();
+        }
+    }
+    L_NAME own = l_make_name(cell.name, cell.hidden, "");
+    own.leaf += suffix;
+    own.text += suffix;
+    ranked.push_back(own);
+    return ranked;
+}
+
+CDB_ATOM_ITERM* L_LOADER::add_reader(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE type, size_t index,
+                                     const L_BIT& bit) {
+    CDB_ATOM_ITERM* iterm = node->hb_add_iterm(type, static_cast<u16>(index));
+    m_readers.emplace_back(iterm, bit);
+    return iterm;
+}
+
+void L_LOADER::record_output(const L_BIT& bit, CDB_ATOM_OTERM* oterm) {
+    // The plan made a cell that drives an inout bit the core-side driver of its pad.
+    const std::unordered_map<uint64_t, size_t>::const_iterator pad = m_inout_pads.find(bit.net);
+    if (pad != m_inout_pads.end())
+        m_pad_core_sources[pad->second] = oterm;
+    else
+        m_sources[bit.net] = oterm;
+}
+
+void L_LOADER::connect(CDB_ATOM_ITERM* iterm, const L_BIT& bit) {
+    if (bit.kind == L_BIT_ZERO) {
+        CDB_ATOM_NETLIST::hb_tie_gnd(iterm);
+    } else if (bit.kind == L_BIT_ONE) {
+        CDB_ATOM_NETLIST::hb_tie_vcc(iterm);
+    } else if (bit.kind == L_BIT_NET) {
+        const std::unordered_map<uint64_t, CDB_ATOM_OTERM*>::const_iterator source =
+            m_sources.find(bit.net);
+        // A net bit that nothing drives leaves the input unconnected.
+        if (source != m_sources.end())
+            CDB_ATOM_NETLIST::hb_connect(source->second, iterm);
+    }
+}
+
+void L_LOADER::build_pad(size_t index) {
+    const L_PAD& pad = m_pads[index];
+    const L_PORT& port = m_ports[pad.port];
+    CDB_ATOM_NETLIST* netlist = m_design->netlist();
+    CDB_ATOM_NODE* node = netlist->hb_add_node(HB_ATOM_TYPE_IO, {HB_KIND_IO});
+    if (port.dir != L_DIR_OUTPUT)
+        node->hb_set_kind(HB_KIND_INPUT_IO);
+    if (port.dir != L_DIR_INPUT)
+        node->hb_set_kind(HB_KIND_OUTPUT_IO);
+    if (port.dir == L_DIR_INOUT)
+        node->hb_set_kind(HB_KIND_BIDIR_IO);
+    const L_BIT& bit = port.wire.bits[pad.bit];
+    if (port.dir == L_DIR_OUTPUT) {
+        add_reader(node, HB_IPORT_DATAIN, 0, bit);
+        // An output pad always drives its pin.
+        CDB_ATOM_NETLIST::hb_tie_vcc(node->hb_add_iterm(HB_IPORT_OE, 0));
+    } else if (port.dir == L_DIR_INOUT) {
+        m_pad_datain[index] = node->hb_add_iterm(HB_IPORT_DATAIN, 0);
+        m_pad_oe[index] = node->hb_add_iterm(HB_IPORT_OE, 0);
+    }
+
+    const L_NAME name = l_make_name(port.wire.name, false, l_index_text(port.wire, pad.bit));
+    CDB_ATOM_OTERM* padio = node->hb_add_oterm(HB_OPORT_PADIO, 0);
+    padio->hb_set_instance_name(claim_name({name}));
+    node->hb_set_preferred_oterm(padio);
+    if (port.dir != L_DIR_OUTPUT) {
+        L_NAME core = name;
+        core.leaf += "~combout";
+        core.text += "~combout";
+        CDB_ATOM_OTERM* combout = node->hb_add_oterm(HB_OPORT_IO_COMBOUT, 0);
+        combout->hb_set_instance_name(claim_name({core}));
+        if (bit.kind == L_BIT_NET)
+            m_sources[bit.net] = combout;
+    }
+}
+
+void L_LOADER::build_cell(size_t index) {
+    const L_CELL& cell = m_cells[index];
+    CDB_ATOM_NETLIST* netlist = m_design->netlist();
+    if (cell.role == L_ROLE_LOGIC) {
+        CDB_ATOM_NODE* node = netlist->hb_add_node(HB_ATOM_TYPE_LCELL, {HB_KIND_LCELL});
+        size_t input = 0;
+        for (const L_PIN& pin : cell.pins) {
+            if (pin.output)
+                continue;
+            for (const L_BIT& bit : pin.bits) {
+                const int type = HB_IPORT_DATAA + static_cast<int>(input % l_data_port_types);
+                add_reader(node, static_cast<DB_INPUT_PORT_TYPE>(type), input / l_data_port_types,
+                           bit);
+                ++input;
+            }
+        }
+        size_t position = 0;
+        for (const L_PIN& pin : cell.pins) {
+            if (!pin.output)
+                continue;
+            for (const L_BIT& bit : pin.bits) {
+                if (bit.kind == L_BIT_NET) {
+                    CDB_ATOM_OTERM* oterm =
+                        node->hb_add_oterm(HB_OPORT_COMBOUT, static_cast<u16>(position));
+                    oterm->hb_set_instance_name(claim_name(ranked_names(bit, cell, position)));
+                    record_output(bit, oterm);
+                }
+                ++position;
+            }
+        }
+        return;
+    }
+    if (cell.role != L_ROLE_FLIP_FLOP)
+        return;
+    // One flip-flop atom per register bit; pins of one bit are shared by all bits.
+    const std::vector<L_BIT>& q = cell.pins[cell.q_pin].bits;
+    for (size_t w = 0; w < q.size(); ++w) {
+        if (q[w].kind != L_BIT_NET)
+            continue;
+        CDB_ATOM_NODE* node = netlist->hb_add_node(HB_ATOM_TYPE_FF, {HB_KIND_FF});
+        for (const L_FF_PIN& ff_pin : cell.ff_pins) {
+            const std::vector<L_BIT>& bits = cell.pins[ff_pin.pin].bits;
+            add_reader(node, ff_pin.type, 0, bits[bits.size() == 1 ? 0 : w]);
+            if (ff_pin.active_low)
+                node->hb_set_active_low(ff_pin.type);
+        }
+        CDB_ATOM_OTERM* oterm = node->hb_add_oterm(HB_OPORT_REGOUT, 0);
+        oterm->hb_set_registered(true);
+        oterm->hb_set_instance_name(claim_name(ranked_names(q[w], cell, w)));
+        record_output(q[w], oterm);
+    }
+}
+
+std::unique_ptr<HB_HOST_DESIGN> L_LOADER::build(YOSYS_JSON_LOAD_SUMMARY* summary) {
+    m_design = std::make_unique<HB_HOST_DESIGN>(m_top.c_str());
+    for (size_t n = 0; n < m_nets.size(); ++n) {
+        const L_WIRE& net = m_nets[n];
+        if (net.hidden)
+            continue;
+        for (size_t i = 0; i < net.bits.size(); ++i) {
+            if (net.bits[i].kind == L_BIT_NET)
+                m_net_names[net.bits[i].net].emplace_back(n, i);
+        }
+    }
+    m_pad_core_sources.assign(m_pads.size(), nullptr);
+    m_pad_datain.assign(m_pads.size(), nullptr);
+    m_pad_oe.assign(m_pads.size(), nullptr);
+    for (size_t p = 0; p < m_pads.size(); ++p)
+        build_pad(p);
+    for (size_t c = 0; c < m_cells.size(); ++c)
+        build_cell(c);
+
+    for (const std::pair<CDB_ATOM_ITERM*, L_BIT>& reader : m_readers)
+        connect(reader.first, reader.second);
+    // Then inout pads take their core-side data and output enable.
+    for (size_t p = 0; p < m_pads.size(); ++p) {
+        if (m_pad_datain[p] == nullptr)
+            continue;
+        const L_PAD& pad = m_pads[p];
+        if (pad.core == L_CORE_TRI_BUFFER) {
+            connect(m_pad_datain[p], pad.tri_data);
+            connect(m_pad_oe[p], pad.tri_enable);
+        } else if (pad.core == L_CORE_CELL) {
+            CDB_ATOM_NETLIST::hb_connect(m_pad_core_sources[p], m_pad_datain[p]);
+            CDB_ATOM_NETLIST::hb_tie_vcc(m_pad_oe[p]);
+        } else {
+            // Nothing in the core drives the pin: it is only read.
+            CDB_ATOM_NETLIST::hb_tie_gnd(m_pad_oe[p]);
+        }
+    }
+    if (summary != nullptr)
+        *summary = m_summary;
+    return std::move(m_design);
+}
+
+bool l_load(const std::string& text, const std::string& source,
+            const YOSYS_JSON_LOAD_OPTIONS& options, std::unique_ptr<HB_HOST_DESIGN>* design,
+            YOSYS_JSON_LOAD_SUMMARY* summary, std::string* error) {
+    L_LOADER loader(source);
+    bool ok = false;
+    try {
+        const L_JSON root = L_JSON::parse(text.begin(), text.end());
+        ok = loader.read(root, options);
+    } catch (const L_JSON::exception& fault) {
+        if (error != nullptr)
+            *error = source + ": not JSON or not a netlist: " + fault.what();
+        return false;
+    }
+    if (ok)
+        ok = loader.plan();
+    if (!ok) {
+        if (error != nullptr)
+            *error = loader.error();
+        return false;
+    }
+    *design = loader.build(summary);
+    return true;
+}
+
+} // namespace
+
+bool yosys_json_load_text(const std::string& text, const std::string& source,
+                          const YOSYS_JSON_LOAD_OPTIONS& options,
+                          std::unique_ptr<HB_HOST_DESIGN>* design, YOSYS_JSON_LOAD_SUMMARY* summary,
+                          std::string* error) {
+    if (design == nullptr) {
+        if (error != nullptr)
+            *error = source + ": no place for the design";
+        return false;
+    }
+    return l_load(text, source, options, design, summary, error);
+}
+
+bool yosys_json_load_file(const std::string& path, const YOSYS_JSON_LOAD_OPTIONS& options,
+                          std::unique_ptr<HB_HOST_DESIGN>* design, YOSYS_JSON_LOAD_SUMMARY* summary,
+                          std::string* error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        if (error != nullptr)
+            *error = path + ": cannot open the netlist: " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char block[65536];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    const int cause = errno;
+    std::fclose(file);
+    if (failed) {
+        if (error != nullptr)
+            *error = path + ": cannot read the netlist: " + std::strerror(cause);
+        return false;
+    }
+    return yosys_json_load_text(text, path, options, design, summary, error);
+}
