@@ -1,0 +1,1220 @@
+// Signal Activity Files: the writer and the reader of the format. The reader scans each line once:
+// statements outside the output-signal section in three forms (keyword; keyword and decimal;
+// keyword, word and hexadecimal), name lines inside it by their indentation. Masks are 32-bit and
+// decoded through a per-file table of the file's own flag definitions, which is built when the
+// section begins and never changes after (one section per file, no definitions after it). Numbers
+// that are not finite never reach a record; lines of any length are read whole. Bodies live on the
+// tracked allocator under this file's tag; the content error of a file is kept until the file is
+// closed and then posted with the text location of its line.
+#include "power/vante/vante_saf_reader.h"
+#include "power/vante/vante_saf_writer.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <locale>
+
+#include "hostlib_atomnetlist/cdb_atom_netlist.h"
+#include "hostlib_buildinfo/ver.h"
+#include "hostlib_containers/bxt_hash.h"
+#include "hostlib_files/fio.h"
+#include "hostlib_hierarchy/hdb.h"
+#include "hostlib_reports/msg.h"
+#include "hostlib_textutil/gen.h"
+#include "power/vante/vante_activity_msg.h"
+#include "power/vante/vante_input_file_manager.h"
+#include "power/vante/vante_internal.h"
+#include "power/vante/vante_library.h"
+#include "power/vante/vante_msg_common.h"
+#include "power/vante/vante_sa_data.h"
+#include "power/vante/vante_velmora_ini.h"
+
+namespace {
+
+// Flag names of the file format, indexed by flag number; the last is the bound's.
+const char* const l_flag_names[VANTE_OUTPUT_SIGNAL_FLAG_ENUM_MAX + 1] = {
+    "TOGGLE_RATE_FROM_SIMULATION",
+    "STATIC_PROBABILITY_FROM_SIMULATION",
+    "TOGGLE_RATE_FROM_USER",
+    "STATIC_PROBABILITY_FROM_USER",
+    "TOGGLE_RATE_FROM_USER_DEFAULT",
+    "STATIC_PROBABILITY_FROM_USER_DEFAULT",
+    "TOGGLE_RATE_FROM_VECTORLESS_ESTIMATION",
+    "STATIC_PROBABILITY_FROM_VECTORLESS_ESTIMATION",
+    "TOGGLE_RATE_ASSUMED_ZERO",
+    "TOGGLE_RATE_CLIPPED_TO_MAX",
+    "OUTPUT_SIGNAL_MAX_FLAG",
+};
+
+// Older names that DEFINE_FLAG still accepts, with the flag each stands for.
+struct L_FLAG_SYNONYM {
+    const char* m_name;                   // the older name
+    VANTE_OUTPUT_SIGNAL_FLAG_ENUM m_flag; // the flag it names
+};
+const L_FLAG_SYNONYM l_flag_synonyms[] = {
+    {"TOGGLE_RATE_FORCED_ZERO", TOGGLE_RATE_ASSUMED_ZERO},
+    {"TOGGLE_RATE_FROM_FILE", TOGGLE_RATE_FROM_SIMULATION},
+    {"STATIC_PROBABILITY_FROM_FILE", STATIC_PROBABILITY_FROM_SIMULATION},
+};
+
+constexpr unsigned l_num_flags = VANTE_OUTPUT_SIGNAL_FLAG_ENUM_MAX;
+// Width of a mask and of every hexadecimal number of the format.
+constexpr unsigned l_mask_bits = 32;
+// Entry of a mask bit that no DEFINE_FLAG of the file uses.
+constexpr unsigned l_no_flag = VANTE_OUTPUT_SIGNAL_FLAG_ENUM_MAX;
+
+// Port types of the pad-io output and of the other pad output of IO atoms.
+constexpr int l_padio_port_type = 7;
+constexpr int l_other_pad_port_type = 116;
+
+// Tolerances within which a second user value of one signal counts as the same value.
+constexpr float l_user_toggle_rate_tolerance = 1.0f;
+constexpr float l_user_static_probability_tolerance = 0.001f;
+
+const char l_format_version_keyword[] = "FORMAT_VERSION";
+const char l_define_flag_keyword[] = "DEFINE_FLAG";
+const char l_toggle_percentage_keyword[] = "TOGGLE_PERCENTAGE";
+const char l_unknown_percentage_keyword[] = "PERCENTAGE_OF_TIME_SIGNALS_IN_UNKNOWN_STATE";
+const char l_begin_section_keyword[] = "BEGIN_OUTPUT_SIGNAL_INFO";
+const char l_end_section_keyword[] = "END_OUTPUT_SIGNAL_INFO";
+
+typedef BXT_HASH<MEM_STL_STRING, unsigned long long> DEFINED_FLAG_MAP;
+typedef BXT_HASH<MEM_STL_STRING, VANTE_OUTPUT_SIGNAL_FLAG_ENUM> ACCEPTED_FLAG_MAP;
+
+// "0x%x" of a 32-bit value.
+MEM_STL_STRING l_hex_text(unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", value);
+    return MEM_STL_STRING(text);
+}
+
+// A line number as the messages and debug texts take it.
+int l_line_int(long long line_number) {
+    return line_number > INT_MAX ? INT_MAX : static_cast<int>(line_number);
+}
+
+bool l_ends_with(const MEM_STL_STRING& text, const char* suffix) {
+    MEM_STL_STRING::size_type length = std::char_traits<char>::length(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+// Removes suffix from the end of text; false (text unchanged) when text does not end in it.
+bool l_strip_suffix(MEM_STL_STRING* text, const char* suffix) {
+    if (!l_ends_with(*text, suffix))
+        return false;
+    text->resize(text->size() - std::char_traits<char>::length(suffix));
+    return true;
+}
+
+bool l_is_bidir_pad_term(const CDB_ATOM_OTERM* oterm) {
+    return oterm != nullptr && oterm->get_my_node()->is_bidir_io();
+}
+
+int l_port_type(const CDB_ATOM_OTERM* oterm) {
+    return static_cast<int>(oterm->get_any_usage_as());
+}
+
+// Clears the terminal link of every name below root.
+void l_clear_name_links(HDB_INSTANCE_NAME* root) {
+    MEM_STL_VECTOR<HDB_INSTANCE_NAME*> pending(root->begin_child(), root->end_child());
+    while (!pending.empty()) {
+        HDB_INSTANCE_NAME* name = pending.back();
+        pending.pop_back();
+        name->set_oterm_link(nullptr);
+        pending.insert(pending.end(), name->begin_child(), name->end_child());
+    }
+}
+
+} // namespace
+
+const char* vante_get_user_string_for_enum(VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag) {
+    unsigned index = static_cast<unsigned>(flag);
+    if (index > static_cast<unsigned>(VANTE_OUTPUT_SIGNAL_FLAG_ENUM_MAX))
+        VANTE_INTERNAL_ERROR("Invalid flag");
+    return l_flag_names[index];
+}
+
+// ================================================================================================
+// Writer
+// ================================================================================================
+
+struct VANTE_SAF_WRITER_BODY {
+    MEM_CLASS_OPERATORS(VANTE_MODULE_TAG)
+
+    VANTE_SAF_WRITER_BODY(VANTE_SA_DATA* vante_sa_data, FIO_PATH* fio_path)
+        : m_vante_sa_data(vante_sa_data), m_fio_path(fio_path) {}
+
+    VANTE_SA_DATA* m_vante_sa_data; // store written, not owned
+    FIO_PATH* m_fio_path;           // output path, not owned
+    bool m_customer_release = true; // the call under way leaves out lines of unset signals
+};
+
+namespace {
+
+// A name the format carries: the reader takes a name up to the first blank or ";", skips lines
+// whose first non-blank character is "#", and reads one line per line feed.
+bool l_is_writable_name(const char* text) {
+    if (text[0] == '\0' || text[0] == '#')
+        return false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == ' ' || *c == ';' || *c == '\r' || *c == '\n')
+            return false;
+    }
+    return true;
+}
+
+void l_debug_name_left_out(const HDB_INSTANCE_NAME* name) {
+    vante_debug_print("Name %s cannot be written to a Signal Activity File; it and the names "
+                      "below it are left out.",
+                      name->get_short_hpath(0).c_str());
+}
+
+void l_write_indent(std::ostream& out, size_t depth) {
+    for (size_t i = 0; i < depth; ++i)
+        out.put(' ');
+}
+
+// The line of one record: values and mask when both values are set, a commented name when
+// neither is (outside a customer release), nothing otherwise.
+void l_write_signal_line(VANTE_SAF_WRITER_BODY* body, std::ostream& out, size_t depth,
+                         const char* name, const char* suffix,
+                         const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
+    float toggle_rate = output_signal_data->get_toggle_rate();
+    float static_probability = output_signal_data->get_static_probability();
+    bool has_toggle_rate = toggle_rate != POWER_FLOAT_OPEN;
+    bool has_static_probability = static_probability != POWER_FLOAT_OPEN;
+    if (has_toggle_rate && has_static_probability) {
+        unsigned mask = 0;
+        for (unsigned flag = 0; flag < l_num_flags; ++flag) {
+            if (output_signal_data->get_flag_value(
+                    static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(flag)))
+                mask |= 1u << flag;
+        }
+        l_write_indent(out, depth);
+        out << name << suffix << ' ' << l_hex_text(mask) << ' ' << toggle_rate << ' '
+            << static_probability << ";\n";
+    } else if (!has_toggle_rate && !has_static_probability && !body->m_customer_release) {
+        out.put('#');
+        l_write_indent(out, depth);
+        out << name << suffix << ";\n";
+    }
+}
+
+// The lines of one name at depth; true when it is a hierarchy line whose children follow.
+bool l_write_name(VANTE_SAF_WRITER_BODY* body, std::ostream& out, HDB_INSTANCE_NAME* name,
+                  size_t depth) {
+    CDB_ATOM_OTERM* oterm = name->get_oterm_link();
+    if (name->begin_child() != name->end_child() && oterm == nullptr) {
+        if (!l_is_writable_name(name->get_name_text().c_str())) {
+            l_debug_name_left_out(name);
+            return false;
+        }
+        l_write_indent(out, depth);
+        out << name->get_name_text() << ";\n";
+        return true;
+    }
+
+    VANTE_SA_DATA* sa_data = body->m_vante_sa_data;
+    VANTE_OUTPUT_SIGNAL_DATA* output_signal_data = nullptr;
+    if (sa_data->get_atom_netlist() != nullptr) {
+        if (!vante_is_valid_power_term(oterm, true))
+            return false;
+        output_signal_data = sa_data->get_output_signal_data(oterm);
+        if (output_signal_data == nullptr)
+            VANTE_INTERNAL_ERROR("output_signal_data != NULL");
+    } else {
+        oterm = nullptr;
+        unsigned iname_id = name->get_iname_id(true);
+        if (iname_id >= ::hdb_get_current_name_mgr()->get_next_iname_id())
+            VANTE_INTERNAL_ERROR("iname_id < ::hdb_get_current_name_mgr()->get_next_iname_id()");
+        output_signal_data = sa_data->get_output_signal_data(iname_id, false);
+        if (output_signal_data == nullptr)
+            return false;
+    }
+
+    const char* unit_name = name->get_unit_name()->get_string();
+    if (!l_is_writable_name(unit_name)) {
+        l_debug_name_left_out(name);
+        return false;
+    }
+    bool bidir_pad = l_is_bidir_pad_term(oterm);
+    bool pad_signal = bidir_pad && (l_port_type(oterm) == l_padio_port_type ||
+                                    l_port_type(oterm) == l_other_pad_port_type);
+    l_write_signal_line(body, out, depth, unit_name,
+                        pad_signal ? VANTE_BIDIR_PADIO_RESULT_EXTENSION : "", output_signal_data);
+    if (bidir_pad && l_port_type(oterm) == l_padio_port_type) {
+        VANTE_OUTPUT_SIGNAL_DATA* oe_high_data =
+            sa_data->get_bidir_padio_output_signal_data(oterm, true);
+        if (oe_high_data == nullptr)
+            VANTE_INTERNAL_ERROR("output_signal_data != NULL");
+        l_write_signal_line(body, out, depth, unit_name, VANTE_BIDIR_PADIO_OUTPUT_EXTENSION,
+                            oe_high_data);
+    }
+    return false;
+}
+
+void l_write_header(std::ostream& out, const MEM_STL_STRING& full_path, bool simulator,
+                    bool glitch_filtering) {
+    out << gen_get_legal_text("# ") << '\n';
+    out << "# Signal Activity File Name: \"" << full_path << "\"\n";
+
+    char created_on[128];
+    created_on[0] = '\0';
+    std::time_t now = std::time(nullptr);
+    std::tm local_time;
+    if (localtime_r(&now, &local_time) != nullptr &&
+        std::strftime(created_on, sizeof created_on, "%m/%d/%Y %H:%M:%S", &local_time) == 0)
+        created_on[0] = '\0';
+    out << "# Created On: \"" << created_on << "\"\n";
+    out << "# Created By: \"" << ver_get_full_version(true) << "\"\n";
+    if (simulator) {
+        out << "# This file was created by the Velmora(R) II Simulator with glitch filtering "
+            << (glitch_filtering ? "enabled." : "disabled.") << '\n';
+    } else {
+        out << "# This file was created by the Velmora(R) II Lumetra Power Analyzer.\n";
+    }
+    out << '\n';
+    out << l_format_version_keyword << ' ' << 1.0f << ";\n\n";
+}
+
+void l_write_flag_definitions(std::ostream& out) {
+    for (unsigned flag = 0; flag < l_num_flags; ++flag) {
+        out << l_define_flag_keyword << ' '
+            << vante_get_user_string_for_enum(static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(flag))
+            << ' ' << l_hex_text(1u << flag) << ";\n";
+    }
+    out << '\n';
+}
+
+// The section: every child of the root at depth 1 and, below each hierarchy line, its children
+// one level deeper, in child order. The walk keeps its own stack, so deep hierarchies cannot
+// exhaust the thread's.
+void l_write_section(VANTE_SAF_WRITER_BODY* body, std::ostream& out, HDB_INSTANCE_NAME* root) {
+    out << l_begin_section_keyword << ";\n\n";
+    out << "# Output Signal Information Line Format Description:\n\n";
+    out << "# <one or more spaces><partial output signal name><spaces>[<flags mask><spaces>"
+           "<toggle rate><spaces><static probability>]<;>\n\n";
+
+    struct PENDING_NAME {
+        HDB_INSTANCE_NAME* m_name; // name to write
+        size_t m_depth;            // its indentation
+    };
+    MEM_STL_VECTOR<PENDING_NAME> pending;
+    auto push_children = [&pending](const HDB_INSTANCE_NAME* parent, size_t depth) {
+        for (auto child = parent->end_child(); child != parent->begin_child();) {
+            --child;
+            pending.push_back(PENDING_NAME{*child, depth});
+        }
+    };
+    push_children(root, 1);
+    while (!pending.empty()) {
+        PENDING_NAME next = pending.back();
+        pending.pop_back();
+        if (l_write_name(body, out, next.m_name, next.m_depth))
+            push_children(next.m_name, next.m_depth + 1);
+    }
+
+    out << '\n' << l_end_section_keyword << ";\n\n";
+}
+
+void l_write_percentage(std::ostream& out, const char* keyword, float percentage) {
+    if (percentage != POWER_FLOAT_OPEN)
+        out << keyword << ' ' << percentage << ";\n\n";
+}
+
+} // namespace
+
+VANTE_SAF_WRITER::VANTE_SAF_WRITER(VANTE_SA_DATA* vante_sa_data, FIO_PATH* fio_path)
+    : m_body(nullptr) {
+    if (vante_sa_data == nullptr)
+        VANTE_INTERNAL_ERROR("vante_sa_data != NULL");
+    if (fio_path == nullptr)
+        VANTE_INTERNAL_ERROR("fio_path != NULL");
+    m_body = new (VANTE_MEM_TAG) VANTE_SAF_WRITER_BODY(vante_sa_data, fio_path);
+    if (m_body == nullptr)
+        VANTE_INTERNAL_ERROR("m_body != NULL");
+}
+
+VANTE_SAF_WRITER::~VANTE_SAF_WRITER() {
+    if (m_body == nullptr)
+        VANTE_INTERNAL_ERROR("m_body != NULL");
+    delete m_body;
+    m_body = nullptr;
+}
+
+bool VANTE_SAF_WRITER::write_out_signal_activity_file(bool simulator, bool glitch_filtering) {
+    MEM_STL_STRING full_path = m_body->m_fio_path->fullpath();
+    if (FIO_FILE_SYSTEM::exists(full_path))
+        vante_debug_print("Output file %s already exists, will attempt to overwrite with new "
+                          "version.",
+                          full_path.c_str());
+
+    std::ofstream out(full_path.c_str(), std::ios::out | std::ios::trunc);
+    if (!out.good()) {
+        post_and_delete_message(vante_msg_saf_could_not_be_opened_for_write(full_path.c_str()),
+                                nullptr);
+        return false;
+    }
+    // Numbers are written the same way whatever locale the host program runs in.
+    out.imbue(std::locale::classic());
+
+    VANTE_SA_DATA* sa_data = m_body->m_vante_sa_data;
+    HDB_INSTANCE_NAME* root_name = sa_data->get_action_pt_instance()->get_m_rooted_at();
+    if (root_name == nullptr)
+        VANTE_INTERNAL_ERROR("root_name != NULL");
+    m_body->m_customer_release = VANTE_VELMORA_INI::instance()->get_customer_release();
+
+    l_clear_name_links(root_name);
+    CDB_ATOM_NETLIST* atom_netlist = sa_data->get_atom_netlist();
+    vante_lib_connect_hdb_names_to_oterms(atom_netlist);
+
+    l_write_header(out, full_path, simulator, glitch_filtering);
+    l_write_flag_definitions(out);
+    l_write_section(m_body, out, root_name);
+    l_write_percentage(out, l_toggle_percentage_keyword, sa_data->get_toggle_percentage());
+    l_write_percentage(out, l_unknown_percentage_keyword,
+                       sa_data->get_percentage_of_time_signals_spent_in_unknown_state());
+
+    vante_lib_disconnect_hdb_names_from_oterms(atom_netlist);
+    out.close();
+    // A write or the close that failed (a full disk, an I/O error) leaves an incomplete file.
+    if (out.fail()) {
+        post_and_delete_message(vante_msg_saf_could_not_be_opened_for_write(full_path.c_str()),
+                                nullptr);
+        return false;
+    }
+    post_and_delete_message(vante_msg_saf_written(full_path.c_str()), nullptr);
+    return true;
+}
+
+// ================================================================================================
+// Reader
+// ================================================================================================
+
+namespace {
+
+// The flag definitions of the file being read, and the names DEFINE_FLAG accepts.
+struct VANTE_SAF_FLAG_TABLE {
+    VANTE_SAF_FLAG_TABLE() {
+        for (unsigned flag = 0; flag < l_num_flags; ++flag) {
+            auto value = static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(flag);
+            m_accepted_flag_names.insert(MEM_STL_STRING(vante_get_user_string_for_enum(value)),
+                                         value);
+        }
+        for (const L_FLAG_SYNONYM& synonym : l_flag_synonyms)
+            m_accepted_flag_names.insert(MEM_STL_STRING(synonym.m_name), synonym.m_flag);
+        reset();
+    }
+
+    // Forgets the definitions of the previous file.
+    void reset() {
+        m_defined_flags.clear();
+        for (bool& defined : m_flag_is_defined)
+            defined = false;
+        for (unsigned& flag : m_external_index_to_internal_index)
+            flag = l_no_flag;
+    }
+
+    DEFINED_FLAG_MAP m_defined_flags;        // this file's DEFINE_FLAGs: flag name to bit index
+    ACCEPTED_FLAG_MAP m_accepted_flag_names; // names DEFINE_FLAG accepts, with their flag
+    bool m_flag_is_defined[l_num_flags];     // some name of the flag is defined in this file
+    unsigned m_external_index_to_internal_index[l_mask_bits]; // flag of each mask bit, l_no_flag
+                                                              // for none; built at the section
+};
+
+} // namespace
+
+struct VANTE_SAF_READER_BODY {
+    MEM_CLASS_OPERATORS(VANTE_MODULE_TAG)
+
+    VANTE_SAF_READER_BODY(VANTE_INPUT_FILE_MANAGER* input_file_manager,
+                          VANTE_SA_DATA* vante_sa_data)
+        : m_input_file_manager(input_file_manager), m_vante_sa_data(vante_sa_data) {
+        m_stl_file_line.reserve(2048);
+    }
+    ~VANTE_SAF_READER_BODY() { delete m_pending_error; }
+
+    VANTE_INPUT_FILE_MANAGER* m_input_file_manager; // the store's manager, not owned
+    VANTE_SA_DATA* m_vante_sa_data;                 // store filled, not owned
+    FIO_PATH m_fio_path;                            // file being read
+    MEM_STL_STRING m_full_path;                     // its full form, as messages name it
+    VANTE_SAF_FLAG_TABLE m_flag_table;              // the file's flag definitions
+    long long m_line_number = 0;                    // line last read; 0 before the first
+    MEM_STL_STRING m_stl_file_line;                 // the line last read, without its line feed
+    MEM_STL_STRING m_number_token;                  // working text of a decimal number
+    bool m_section_read = false;                    // the file's section has begun
+    MSG_POST* m_pending_error = nullptr;            // owned content error of the file, posted
+                                                    // with its line when the file is closed
+};
+
+namespace {
+
+typedef VANTE_SAF_READER_BODY BODY;
+typedef MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> INSTANCE_LIST;
+
+// ---- Lines and tokens --------------------------------------------------------------------------
+
+enum L_LINE_STATUS { L_LINE_READ, L_LINE_END_OF_FILE, L_LINE_READ_ERROR };
+
+bool l_is_blank(char c) {
+    return c == ' ' || c == '\r';
+}
+
+size_t l_skip_blanks(const MEM_STL_STRING& line, size_t pos) {
+    while (pos < line.size() && l_is_blank(line[pos]))
+        ++pos;
+    return pos;
+}
+
+// The end of the token that starts at pos: the first blank or ";" at or after it.
+size_t l_token_end(const MEM_STL_STRING& line, size_t pos) {
+    while (pos < line.size() && !l_is_blank(line[pos]) && line[pos] != ';')
+        ++pos;
+    return pos;
+}
+
+// Whether the statement ends at pos: blanks, ";", then blanks and at most a "#" comment.
+bool l_is_statement_end(const MEM_STL_STRING& line, size_t pos) {
+    pos = l_skip_blanks(line, pos);
+    if (pos >= line.size() || line[pos] != ';')
+        return false;
+    pos = l_skip_blanks(line, pos + 1);
+    return pos == line.size() || line[pos] == '#';
+}
+
+// Blank lines and comment lines are skipped wherever they stand.
+bool l_is_skipped_line(const MEM_STL_STRING& line) {
+    size_t pos = l_skip_blanks(line, 0);
+    return pos == line.size() || line[pos] == '#';
+}
+
+// Reads the next line whole, whatever its length. A failing stream is an error, never the end.
+L_LINE_STATUS l_read_line(BODY* body, std::istream& in) {
+    if (body->m_line_number < LLONG_MAX)
+        ++body->m_line_number;
+    if (std::getline(in, body->m_stl_file_line))
+        return L_LINE_READ;
+    return in.bad() ? L_LINE_READ_ERROR : L_LINE_END_OF_FILE;
+}
+
+// Reads lines up to the next one that is neither blank nor a comment.
+L_LINE_STATUS l_read_significant_line(BODY* body, std::istream& in) {
+    for (;;) {
+        L_LINE_STATUS status = l_read_line(body, in);
+        if (status != L_LINE_READ || !l_is_skipped_line(body->m_stl_file_line))
+            return status;
+    }
+}
+
+// A decimal number: a token that the C library's float conversion reads completely. The value
+// may be NaN or infinite; every user of a number checks its range with comparisons that fail
+// for those.
+bool l_parse_decimal(BODY* body, const MEM_STL_STRING& line, size_t begin, size_t end,
+                     float* value) {
+    if (begin >= end)
+        return false;
+    body->m_number_token.assign(line, begin, end - begin);
+    const char* text = body->m_number_token.c_str();
+    char* stop = nullptr;
+    *value = std::strtof(text, &stop);
+    return stop == text + body->m_number_token.size();
+}
+
+enum L_HEX_RESULT { L_HEX_VALID, L_HEX_INVALID, L_HEX_TOO_WIDE };
+
+// A hexadecimal number: an optional "0x" or "0X", then hexadecimal digits of either case whose
+// value fits in 32 bits.
+L_HEX_RESULT l_parse_hex(const MEM_STL_STRING& line, size_t begin, size_t end, unsigned* value) {
+    if (end - begin >= 2 && line[begin] == '0' &&
+        (line[begin + 1] == 'x' || line[begin + 1] == 'X'))
+        begin += 2;
+    if (begin >= end)
+        return L_HEX_INVALID;
+    unsigned long long result = 0;
+    bool too_wide = false;
+    for (size_t pos = begin; pos < end; ++pos) {
+        char c = line[pos];
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return L_HEX_INVALID;
+        if (!too_wide) {
+            result = result * 16u + digit;
+            too_wide = result > 0xFFFFFFFFull;
+        }
+    }
+    if (too_wide)
+        return L_HEX_TOO_WIDE;
+    *value = static_cast<unsigned>(result);
+    return L_HEX_VALID;
+}
+
+// ---- Statements --------------------------------------------------------------------------------
+
+enum L_FORM {
+    L_FORM_NONE,            // none of the three forms
+    L_FORM_KEYWORD,         // the keyword alone
+    L_FORM_NUMBER,          // the keyword and a decimal number
+    L_FORM_WORD_AND_NUMBER, // the keyword, a word and a hexadecimal number
+    L_FORM_WORD_AND_WIDE,   // as the last, but the number does not fit in 32 bits
+};
+
+struct L_STATEMENT {
+    L_FORM m_form = L_FORM_NONE; // the form the line was read in
+    MEM_STL_STRING m_keyword;    // text up to the first blank or ";"
+    MEM_STL_STRING m_word;       // word of the word-and-number form
+    float m_number = -1.0f;      // number of the number form; -1 in the other forms
+    unsigned m_hex_value = 0;    // number of the word-and-number form
+};
+
+// Reads a statement line in the first of the three forms that fits it.
+void l_parse_statement(BODY* body, const MEM_STL_STRING& line, L_STATEMENT* statement) {
+    *statement = L_STATEMENT();
+    size_t keyword_end = l_token_end(line, 0);
+    statement->m_keyword.assign(line, 0, keyword_end);
+    if (l_is_statement_end(line, keyword_end)) {
+        statement->m_form = L_FORM_KEYWORD;
+        return;
+    }
+    size_t operand = l_skip_blanks(line, keyword_end);
+    if (operand == keyword_end)
+        return;
+    size_t operand_end = l_token_end(line, operand);
+    float number = 0.0f;
+    if (l_parse_decimal(body, line, operand, operand_end, &number) &&
+        l_is_statement_end(line, operand_end)) {
+        statement->m_form = L_FORM_NUMBER;
+        statement->m_number = number;
+        return;
+    }
+    if (operand_end == operand)
+        return;
+    size_t hex = l_skip_blanks(line, operand_end);
+    if (hex == operand_end)
+        return;
+    size_t hex_end = l_token_end(line, hex);
+    if (hex_end == hex || !l_is_statement_end(line, hex_end))
+        return;
+    L_HEX_RESULT result = l_parse_hex(line, hex, hex_end, &statement->m_hex_value);
+    if (result == L_HEX_INVALID)
+        return;
+    statement->m_form = result == L_HEX_VALID ? L_FORM_WORD_AND_NUMBER : L_FORM_WORD_AND_WIDE;
+    statement->m_word.assign(line, operand, operand_end - operand);
+}
+
+// Keeps the first content error of the file (it is posted when the file is closed) and gives
+// false for the caller to return.
+bool l_fail(BODY* body, MSG_POST* message) {
+    if (body->m_pending_error == nullptr)
+        body->m_pending_error = message;
+    else
+        delete message;
+    return false;
+}
+
+bool l_fail_format(BODY* body) {
+    return l_fail(body,
+                  vante_msg_saf_illegal_format_found_on_line(l_line_int(body->m_line_number)));
+}
+
+// Posts the read error of the file; it carries no text location.
+bool l_fail_read_error(BODY* body) {
+    post_and_delete_message(vante_msg_saf_could_not_be_opened_for_read(body->m_full_path.c_str()),
+                            nullptr);
+    return false;
+}
+
+bool l_is_percentage(float value) {
+    return value >= 0.0f && value <= 100.0f;
+}
+
+// ---- Flag definitions --------------------------------------------------------------------------
+
+bool l_check_flag_definition(BODY* body, const MEM_STL_STRING& name, unsigned value) {
+    VANTE_SAF_FLAG_TABLE& table = body->m_flag_table;
+    auto accepted = table.m_accepted_flag_names.find(name);
+    if (accepted == table.m_accepted_flag_names.end())
+        return l_fail(body, vante_msg_saf_invalid_flag_name(name.c_str()));
+    // A flag has one bit in a file: a second name of it (an older synonym) is a second definition.
+    if (table.m_defined_flags.find(name) != table.m_defined_flags.end() ||
+        table.m_flag_is_defined[accepted->second])
+        return l_fail(body, vante_msg_saf_duplicate_definition_of_flag(name.c_str()));
+    if (value == 0 || (value & (value - 1u)) != 0)
+        return l_fail(body, vante_msg_saf_flag_definition_value_not_a_power_of_two(
+                                l_hex_text(value).c_str(), name.c_str()));
+    unsigned long long bit = 0;
+    while ((value >> bit) != 1u)
+        ++bit;
+    table.m_defined_flags.insert(name, bit);
+    table.m_flag_is_defined[accepted->second] = true;
+    return true;
+}
+
+// Builds the flag of each mask bit from the file's definitions, in the table's iteration order;
+// a bit that two names use fails the section with the last such name.
+bool l_map_external_flag_index(BODY* body) {
+    VANTE_SAF_FLAG_TABLE& table = body->m_flag_table;
+    const MEM_STL_STRING* collided_name = nullptr;
+    for (auto it = table.m_defined_flags.begin(); it != table.m_defined_flags.end(); ++it) {
+        unsigned long long bit = it->second;
+        VANTE_INTERNAL_CHECK(bit < l_mask_bits);
+        unsigned& entry = table.m_external_index_to_internal_index[bit];
+        if (entry != l_no_flag) {
+            collided_name = &it->first;
+            continue;
+        }
+        entry = static_cast<unsigned>(table.m_accepted_flag_names.find(it->first)->second);
+    }
+    if (collided_name != nullptr)
+        return l_fail(body, vante_msg_saf_multiple_flags_with_same_value(collided_name->c_str()));
+    return true;
+}
+
+// ---- Values of one name line -------------------------------------------------------------------
+
+// The value group of a name line, read at most once per line.
+struct L_LINE_VALUES {
+    bool m_read = false;                // the group has been read on this line
+    unsigned m_mask = 0;                // flag mask as the file defines it
+    float m_toggle_rate = -1.0f;        // transitions per second
+    float m_static_probability = -1.0f; // probability of logic 1
+};
+
+// Reads the value group that follows the name at name_end; false after its debug text and 221008.
+bool l_read_value_group(BODY* body, size_t name_end, L_LINE_VALUES* values) {
+    const MEM_STL_STRING& line = body->m_stl_file_line;
+    int line_number = l_line_int(body->m_line_number);
+    size_t mask = l_skip_blanks(line, name_end);
+    size_t mask_end = l_token_end(line, mask);
+    if (mask == name_end || mask_end >= line.size() || !l_is_blank(line[mask_end]) ||
+        l_parse_hex(line, mask, mask_end, &values->m_mask) != L_HEX_VALID) {
+        vante_debug_print("Invalid signal mask found on line %d.", line_number);
+        return l_fail_format(body);
+    }
+    size_t toggle_rate = l_skip_blanks(line, mask_end);
+    size_t toggle_rate_end = l_token_end(line, toggle_rate);
+    if (toggle_rate_end >= line.size() || !l_is_blank(line[toggle_rate_end]) ||
+        !l_parse_decimal(body, line, toggle_rate, toggle_rate_end, &values->m_toggle_rate) ||
+        !VANTE_OUTPUT_SIGNAL_DATA::is_valid_toggle_rate(values->m_toggle_rate)) {
+        vante_debug_print("Invalid toggle rate found on line %d.", line_number);
+        return l_fail_format(body);
+    }
+    size_t probability = l_skip_blanks(line, toggle_rate_end);
+    size_t probability_end = l_token_end(line, probability);
+    if (!l_parse_decimal(body, line, probability, probability_end, &values->m_static_probability) ||
+        !VANTE_OUTPUT_SIGNAL_DATA::is_valid_static_probability(values->m_static_probability) ||
+        !l_is_statement_end(line, probability_end)) {
+        vante_debug_print("Invalid static probability or end of line found on line %d.",
+                          line_number);
+        return l_fail_format(body);
+    }
+    values->m_read = true;
+    return true;
+}
+
+enum L_ACTION { L_ACTION_NONE, L_ACTION_SET, L_ACTION_COMBINE };
+
+// One quantity of a record as the line changes it.
+struct L_QUANTITY {
+    L_ACTION m_action = L_ACTION_NONE; // what the line does to the value
+    int m_new_source = -1;             // source flag the value has afterwards; -1 for none
+};
+
+// Stores, keeps or adds one value as the manager's file-set rule answers.
+void l_store_quantity(BODY* body, const VANTE_INPUT_FILE_DATA* input_file_data,
+                      VANTE_OUTPUT_SIGNAL_DATA* record, bool static_probability, L_ACTION action,
+                      float value) {
+    float present =
+        static_probability ? record->get_static_probability() : record->get_toggle_rate();
+    VANTE_OUTPUT_SIGNAL_FLAG_ENUM simulation_flag =
+        static_probability ? STATIC_PROBABILITY_FROM_SIMULATION : TOGGLE_RATE_FROM_SIMULATION;
+    // A value joins the file set of the present one only when the present value is a simulation
+    // value; after the store was cleared its old set ids are stale and must not be added to.
+    u16 file_set_id = 0;
+    if (action == L_ACTION_COMBINE && present != POWER_FLOAT_OPEN &&
+        record->get_flag_value(simulation_flag))
+        file_set_id =
+            static_probability ? record->get_sp_file_set_id() : record->get_tr_file_set_id();
+    unsigned answer = body->m_input_file_manager->update_file_set_id(input_file_data->get_file_id(),
+                                                                     &file_set_id);
+    if (answer == 1)
+        return;
+    if (answer != 0 && answer != 2)
+        VANTE_INTERNAL_ERROR("file_set_action <= 2");
+    if (static_probability) {
+        record->set_sp_file_set_id(file_set_id);
+        if (answer == 0)
+            record->set_static_probability(value);
+        else
+            record->add_static_probability(value);
+    } else {
+        record->set_tr_file_set_id(file_set_id);
+        if (answer == 0)
+            record->set_toggle_rate(value);
+        else
+            record->add_toggle_rate(value);
+    }
+}
+
+// Applies the values of one line to a record; false after a mask or user-value error.
+bool l_apply_signal_values(BODY* body, const L_LINE_VALUES& values,
+                           VANTE_INPUT_FILE_DATA* input_file_data, CDB_ATOM_OTERM* oterm,
+                           VANTE_OUTPUT_SIGNAL_DATA* record) {
+    const VANTE_SAF_FLAG_TABLE& table = body->m_flag_table;
+    unsigned undefined_bits = 0;
+    unsigned flags = 0; // bit f: flag f is in the mask
+    for (unsigned bit = 0; bit < l_mask_bits; ++bit) {
+        if ((values.m_mask & (1u << bit)) == 0)
+            continue;
+        unsigned flag = table.m_external_index_to_internal_index[bit];
+        if (flag == l_no_flag)
+            undefined_bits |= 1u << bit;
+        else
+            flags |= 1u << flag;
+    }
+    if (undefined_bits != 0)
+        return l_fail(body,
+                      vante_msg_saf_mask_uses_undefined_bits(l_hex_text(values.m_mask).c_str(),
+                                                             l_hex_text(undefined_bits).c_str()));
+    auto has = [flags](VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag) {
+        return (flags & (1u << static_cast<unsigned>(flag))) != 0;
+    };
+    if ((has(TOGGLE_RATE_FROM_SIMULATION) && has(TOGGLE_RATE_FROM_USER)) ||
+        (has(STATIC_PROBABILITY_FROM_SIMULATION) && has(STATIC_PROBABILITY_FROM_USER)))
+        return l_fail(body,
+                      vante_msg_saf_mask_uses_invalid_flag(l_hex_text(values.m_mask).c_str()));
+
+    L_QUANTITY toggle_rate;
+    if (has(TOGGLE_RATE_FROM_USER))
+        toggle_rate = L_QUANTITY{L_ACTION_SET, TOGGLE_RATE_FROM_USER};
+    else if (has(TOGGLE_RATE_FROM_SIMULATION))
+        toggle_rate = L_QUANTITY{L_ACTION_COMBINE, TOGGLE_RATE_FROM_SIMULATION};
+    L_QUANTITY static_probability;
+    if (has(STATIC_PROBABILITY_FROM_USER))
+        static_probability = L_QUANTITY{L_ACTION_SET, STATIC_PROBABILITY_FROM_USER};
+    else if (has(STATIC_PROBABILITY_FROM_SIMULATION))
+        static_probability = L_QUANTITY{L_ACTION_COMBINE, STATIC_PROBABILITY_FROM_SIMULATION};
+
+    if (toggle_rate.m_new_source == TOGGLE_RATE_FROM_SIMULATION ||
+        static_probability.m_action == L_ACTION_COMBINE)
+        body->m_input_file_manager->check_for_possible_name_mismatches(input_file_data, oterm);
+
+    // A user value stays; a second user value must agree with it.
+    const char* user_conflict = nullptr;
+    if (record->get_flag_value(TOGGLE_RATE_FROM_USER)) {
+        if (has(TOGGLE_RATE_FROM_USER) &&
+            std::fabs(values.m_toggle_rate - record->get_toggle_rate()) >
+                l_user_toggle_rate_tolerance)
+            user_conflict = "toggle rate";
+        else
+            toggle_rate = L_QUANTITY{L_ACTION_NONE, TOGGLE_RATE_FROM_USER};
+    }
+    if (record->get_flag_value(STATIC_PROBABILITY_FROM_USER)) {
+        if (has(STATIC_PROBABILITY_FROM_USER) &&
+            std::fabs(values.m_static_probability - record->get_static_probability()) >
+                l_user_static_probability_tolerance)
+            user_conflict = "static probability";
+        else
+            static_probability = L_QUANTITY{L_ACTION_NONE, STATIC_PROBABILITY_FROM_USER};
+    }
+    if (user_conflict != nullptr)
+        return l_fail(body, vante_msg_saf_multiple_user_assignments_error(user_conflict));
+
+    if (static_probability.m_action != L_ACTION_NONE)
+        l_store_quantity(body, input_file_data, record, true, static_probability.m_action,
+                         values.m_static_probability);
+    if (toggle_rate.m_action != L_ACTION_NONE)
+        l_store_quantity(body, input_file_data, record, false, toggle_rate.m_action,
+                         values.m_toggle_rate);
+    if (static_probability.m_action == L_ACTION_NONE && toggle_rate.m_action == L_ACTION_NONE)
+        return true;
+
+    // Each quantity has one hard source afterwards; the soft flags are left alone.
+    if (static_probability.m_new_source >= 0) {
+        record->set_flag_value(STATIC_PROBABILITY_FROM_SIMULATION, false);
+        record->set_flag_value(STATIC_PROBABILITY_FROM_USER, false);
+        record->set_flag_value(
+            static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(static_probability.m_new_source), true);
+    }
+    if (toggle_rate.m_new_source >= 0) {
+        record->set_flag_value(TOGGLE_RATE_FROM_SIMULATION, false);
+        record->set_flag_value(TOGGLE_RATE_FROM_USER, false);
+        record->set_flag_value(static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(toggle_rate.m_new_source),
+                               true);
+    }
+    return true;
+}
+
+// ---- The output-signal section -----------------------------------------------------------------
+
+// Where one instance of the file stands in the design while the section is read.
+struct L_INSTANCE_STATE {
+    HDB_INSTANCE_NAME* m_search_name; // the next name is sought among its children (after moving
+                                      // up); not owned
+    size_t m_depth = 0;               // depth of the instance's last matched name line
+    bool m_ignore = false;            // lines below an unmatched name are ignored
+    size_t m_ignore_depth = 0;        // depth of the unmatched name line
+};
+
+enum L_SUFFIX_FORM { L_SUFFIX_NONE, L_SUFFIX_OUTPUT, L_SUFFIX_RESULT };
+
+// The child of parent whose name text is text; a text holding a NUL names nothing.
+HDB_INSTANCE_NAME* l_find_child(const HDB_INSTANCE_NAME* parent, const MEM_STL_STRING& text) {
+    if (text.find('\0') != MEM_STL_STRING::npos)
+        return nullptr;
+    return parent->find_in_children(text.c_str());
+}
+
+// Finds a name among the children of parent as written, or without a pad suffix.
+HDB_INSTANCE_NAME* l_find_signal_name(const HDB_INSTANCE_NAME* parent, const MEM_STL_STRING& name,
+                                      L_SUFFIX_FORM* form) {
+    *form = L_SUFFIX_NONE;
+    HDB_INSTANCE_NAME* found = l_find_child(parent, name);
+    MEM_STL_STRING text = name;
+    if (found == nullptr && l_strip_suffix(&text, VANTE_BIDIR_PADIO_OUTPUT_EXTENSION)) {
+        *form = L_SUFFIX_OUTPUT;
+        found = l_find_child(parent, text);
+    }
+    if (found == nullptr && l_strip_suffix(&text, VANTE_BIDIR_PADIO_RESULT_EXTENSION)) {
+        *form = L_SUFFIX_RESULT;
+        found = l_find_child(parent, text);
+    }
+    return found;
+}
+
+// The terminal a matched name stands for; null when there is none.
+CDB_ATOM_OTERM* l_find_signal_term(HDB_INSTANCE_NAME* name, L_SUFFIX_FORM* form) {
+    CDB_ATOM_OTERM* oterm = name->get_oterm_link();
+    if (*form != L_SUFFIX_NONE)
+        return l_is_bidir_pad_term(oterm) ? oterm : nullptr;
+    if (oterm != nullptr)
+        return oterm;
+    // A design name that itself ends in a pad suffix names the pad's signal.
+    MEM_STL_STRING text = name->get_name_text();
+    if (l_strip_suffix(&text, VANTE_BIDIR_PADIO_OUTPUT_EXTENSION))
+        *form = L_SUFFIX_OUTPUT;
+    else if (l_strip_suffix(&text, VANTE_BIDIR_PADIO_RESULT_EXTENSION))
+        *form = L_SUFFIX_RESULT;
+    else
+        return nullptr;
+    HDB_INSTANCE_NAME* pad_name = l_find_child(name->get_parent(), text);
+    if (pad_name == nullptr || !l_is_bidir_pad_term(pad_name->get_oterm_link()))
+        return nullptr;
+    return pad_name->get_oterm_link();
+}
+
+// Handles one name line for one instance; false after an error.
+bool l_read_name_line_for_instance(BODY* body, size_t spaces, const MEM_STL_STRING& name,
+                                   size_t name_end, VANTE_INPUT_FILE_DATA* input_file_data,
+                                   L_INSTANCE_STATE* state, L_LINE_VALUES* values) {
+    int line_number = l_line_int(body->m_line_number);
+    if (state->m_ignore && spaces > state->m_ignore_depth) {
+        vante_debug_print("Ignored line %d because previous name not found in HDB.", line_number);
+        return true;
+    }
+    state->m_ignore = false;
+    if (spaces > state->m_depth + 1) {
+        vante_debug_print("Too many spaces found at the beginning of line %d.", line_number);
+        return l_fail_format(body);
+    }
+    size_t up = state->m_depth + 1 - spaces;
+    HDB_INSTANCE_NAME* parent = state->m_search_name;
+    for (size_t i = 0; i < up; ++i) {
+        parent = parent->get_parent();
+        if (parent == nullptr)
+            VANTE_INTERNAL_ERROR("search_names[i] != NULL");
+    }
+    L_SUFFIX_FORM form = L_SUFFIX_NONE;
+    HDB_INSTANCE_NAME* found = l_find_signal_name(parent, name, &form);
+    if (found == nullptr) {
+        MEM_STL_STRING searched = parent->get_full_name_text();
+        searched += '|';
+        searched += name;
+        vante_debug_print("Name %s found on line %d was not found in HDB. Ignoring this line and "
+                          "all names under its hierarchy.",
+                          searched.c_str(), line_number);
+        state->m_ignore = true;
+        state->m_ignore_depth = spaces;
+        return true;
+    }
+    state->m_depth = spaces;
+    state->m_search_name = found;
+    if (!values->m_read) {
+        if (l_is_statement_end(body->m_stl_file_line, name_end))
+            return true;
+        if (!l_read_value_group(body, name_end, values))
+            return false;
+    }
+
+    CDB_ATOM_OTERM* oterm = l_find_signal_term(found, &form);
+    if (oterm == nullptr) {
+        vante_debug_print("Found signal name %s on line %d in file %s, but no corresponding "
+                          "signal in the atom netlist.",
+                          found->get_short_hpath(0).c_str(), line_number,
+                          body->m_full_path.c_str());
+        return true;
+    }
+    bool bidir_pad = l_is_bidir_pad_term(oterm);
+    int port_type = l_port_type(oterm);
+    // Pad signals carry their values only under the suffixed names.
+    if (bidir_pad && form == L_SUFFIX_NONE &&
+        (port_type == l_padio_port_type || port_type == l_other_pad_port_type))
+        return true;
+
+    VANTE_OUTPUT_SIGNAL_DATA* record = nullptr;
+    if (form == L_SUFFIX_OUTPUT) {
+        if (port_type != l_padio_port_type) {
+            oterm = oterm->get_my_node()->get_output_term_by_type(
+                static_cast<DB_OUTPUT_PORT_TYPE>(l_padio_port_type), 0);
+            if (oterm == nullptr || !oterm->is_used())
+                return true;
+        }
+        record = body->m_vante_sa_data->get_bidir_padio_output_signal_data(oterm, true);
+    } else {
+        record = body->m_vante_sa_data->get_output_signal_data(oterm);
+    }
+    if (record == nullptr)
+        VANTE_INTERNAL_ERROR("output_signal_data != NULL");
+    return l_apply_signal_values(body, *values, input_file_data, oterm, record);
+}
+
+bool l_read_output_signal_info(BODY* body, std::istream& in, const INSTANCE_LIST& instances) {
+    if (!l_map_external_flag_index(body))
+        return false;
+
+    MEM_STL_VECTOR<L_INSTANCE_STATE> states;
+    states.reserve(instances.size());
+    for (VANTE_INPUT_FILE_DATA* instance : instances) {
+        HDB_INSTANCE_NAME* name = instance->get_entity_name();
+        if (name == nullptr)
+            VANTE_INTERNAL_ERROR("name");
+        L_INSTANCE_STATE state;
+        state.m_search_name = name;
+        states.push_back(state);
+    }
+
+    for (;;) {
+        L_LINE_STATUS status = l_read_significant_line(body, in);
+        if (status == L_LINE_READ_ERROR)
+            return l_fail_read_error(body);
+        if (status == L_LINE_END_OF_FILE)
+            return l_fail(body, vante_msg_saf_unexpected_eof(l_end_section_keyword,
+                                                             l_line_int(body->m_line_number)));
+        const MEM_STL_STRING& line = body->m_stl_file_line;
+        int line_number = l_line_int(body->m_line_number);
+        size_t spaces = 0;
+        while (spaces < line.size() && line[spaces] == ' ')
+            ++spaces;
+        size_t name_end = l_token_end(line, spaces);
+        if (name_end >= line.size()) {
+            vante_debug_print("Invalid string format found on line %d.", line_number);
+            return l_fail_format(body);
+        }
+        MEM_STL_STRING name(line, spaces, name_end - spaces);
+
+        if (spaces == 0) {
+            if (!l_is_statement_end(line, name_end))
+                return l_fail_format(body);
+            if (name != l_end_section_keyword)
+                return l_fail(body, vante_msg_saf_unexpected_keyword_found(
+                                        l_end_section_keyword, name.c_str(), line_number));
+            return true;
+        }
+
+        L_LINE_VALUES values;
+        for (size_t k = 0; k < instances.size(); ++k) {
+            if (!l_read_name_line_for_instance(body, spaces, name, name_end, instances[k],
+                                               &states[k], &values))
+                return false;
+        }
+    }
+}
+
+// ---- One file ----------------------------------------------------------------------------------
+
+bool l_read_format_version(BODY* body, const L_STATEMENT& statement) {
+    int line_number = l_line_int(body->m_line_number);
+    if (statement.m_form != L_FORM_NUMBER)
+        return l_fail_format(body);
+    if (statement.m_keyword != l_format_version_keyword)
+        return l_fail(body, vante_msg_saf_unexpected_keyword_found(l_format_version_keyword,
+                                                                   statement.m_keyword.c_str(),
+                                                                   line_number));
+    if (statement.m_number != 1.0f)
+        return l_fail(body, vante_msg_saf_illegal_file_format_version(line_number));
+    return true;
+}
+
+// One statement after the version; false after an error.
+bool l_read_statement(BODY* body, std::istream& in, const INSTANCE_LIST& instances,
+                      const L_STATEMENT& statement) {
+    int line_number = l_line_int(body->m_line_number);
+    const MEM_STL_STRING& keyword = statement.m_keyword;
+    if (statement.m_form == L_FORM_NONE ||
+        (statement.m_form == L_FORM_WORD_AND_WIDE && keyword != l_define_flag_keyword))
+        return l_fail_format(body);
+    if (keyword == l_begin_section_keyword) {
+        // The flag table of a file is built once: one section per file.
+        if (body->m_section_read)
+            return l_fail(body, vante_msg_saf_illegal_keyword_found(keyword.c_str(), line_number));
+        body->m_section_read = true;
+        return l_read_output_signal_info(body, in, instances);
+    }
+    if (keyword == l_toggle_percentage_keyword || keyword == l_unknown_percentage_keyword) {
+        if (!l_is_percentage(statement.m_number))
+            return l_fail(body, vante_msg_saf_illegal_float_format_found_on_line(line_number));
+        for (VANTE_INPUT_FILE_DATA* instance : instances) {
+            if (keyword == l_toggle_percentage_keyword)
+                instance->set_toggle_percentage(statement.m_number);
+            else
+                instance->set_unknown_percentage(statement.m_number);
+        }
+        return true;
+    }
+    if (keyword == l_define_flag_keyword) {
+        // Definitions after the section would change masks already decoded.
+        if (body->m_section_read)
+            return l_fail(body, vante_msg_saf_illegal_keyword_found(keyword.c_str(), line_number));
+        if (statement.m_form != L_FORM_WORD_AND_NUMBER)
+            return l_fail(body, vante_msg_saf_invalid_syntax_for_flag_definition());
+        return l_check_flag_definition(body, statement.m_word, statement.m_hex_value);
+    }
+    if (keyword == l_end_section_keyword)
+        return l_fail(body, vante_msg_saf_unexpected_keyword_found(l_begin_section_keyword,
+                                                                   keyword.c_str(), line_number));
+    return l_fail(body, vante_msg_saf_illegal_keyword_found(keyword.c_str(), line_number));
+}
+
+// The lines of an open file: the version, then statement after statement.
+bool l_read_statements(BODY* body, std::istream& in, const INSTANCE_LIST& instances) {
+    L_LINE_STATUS status = l_read_significant_line(body, in);
+    if (status == L_LINE_READ_ERROR)
+        return l_fail_read_error(body);
+    if (status == L_LINE_END_OF_FILE) {
+        post_and_delete_message(vante_msg_saf_expected_keyword_not_found(l_format_version_keyword),
+                                nullptr);
+        return false;
+    }
+    L_STATEMENT statement;
+    l_parse_statement(body, body->m_stl_file_line, &statement);
+    if (!l_read_format_version(body, statement))
+        return false;
+    for (;;) {
+        status = l_read_significant_line(body, in);
+        if (status == L_LINE_READ_ERROR)
+            return l_fail_read_error(body);
+        if (status == L_LINE_END_OF_FILE)
+            return true;
+        l_parse_statement(body, body->m_stl_file_line, &statement);
+        if (!l_read_statement(body, in, instances, statement))
+            return false;
+    }
+}
+
+// Posts the file's content error with the text location of the line last read.
+void l_post_pending_error(BODY* body) {
+    MSG_POST* message = body->m_pending_error;
+    body->m_pending_error = nullptr;
+    if (message == nullptr)
+        return;
+    MSG_TEXT_LOCATION_SCHEMA location(body->m_full_path, l_line_int(body->m_line_number), 1);
+    message->add_location(body->m_full_path, &location, MEM_STL_STRING(), MEM_STL_STRING());
+    post_and_delete_message(message, nullptr);
+}
+
+bool l_read_signal_activity_file(BODY* body, const INSTANCE_LIST& all_instances) {
+    if (all_instances.empty() ||
+        (*all_instances.begin())->get_file_type() != VANTE_INPUT_FILE_MANAGER_TYPE_SAF)
+        VANTE_INTERNAL_ERROR(
+            "(*all_instances.begin())->get_file_type() == VANTE_INPUT_FILE_MANAGER_TYPE_SAF");
+    const char* full_path = body->m_full_path.c_str();
+    if (!FIO_FILE_SYSTEM::exists(body->m_full_path))
+        return vante_post_missing_input_file_message(vante_msg_saf_not_found,
+                                                     vante_msg_saf_not_found_warning, full_path);
+    post_and_delete_message(vante_msg_begin_reading_saf(full_path), nullptr);
+
+    bool result = false;
+    {
+        std::ifstream in(full_path);
+        if (!in.good()) {
+            post_and_delete_message(vante_msg_saf_could_not_be_opened_for_read(full_path), nullptr);
+        } else {
+            body->m_line_number = 0;
+            body->m_section_read = false;
+            body->m_flag_table.reset();
+            result = l_read_statements(body, in, all_instances);
+        }
+    }
+    l_post_pending_error(body);
+    post_and_delete_message(vante_msg_end_reading_saf(full_path), nullptr);
+    return result;
+}
+
+bool l_read_all_signal_activity_files(BODY* body) {
+    vante_lib_update_progress_bar(VANTE_PROGRESS_BAR_STATE_READING_INPUT_FILES, 0);
+    VANTE_SA_DATA* sa_data = body->m_vante_sa_data;
+    CDB_ATOM_NETLIST* atom_netlist = sa_data->get_atom_netlist();
+    if (atom_netlist == nullptr)
+        VANTE_INTERNAL_ERROR("atom_netlist != NULL");
+    HDB_INSTANCE_NAME* root_name = sa_data->get_action_pt_instance()->get_m_rooted_at();
+    if (root_name == nullptr)
+        VANTE_INTERNAL_ERROR("root_name != NULL");
+    l_clear_name_links(root_name);
+    vante_lib_connect_hdb_names_to_oterms(atom_netlist);
+
+    INSTANCE_LIST files;
+    body->m_input_file_manager->get_input_files_of_type(VANTE_INPUT_FILE_MANAGER_TYPE_SAF, &files);
+    bool result = true;
+    if (!files.empty()) {
+        // At most 65535 files (16-bit identifiers), so the counts fit an int.
+        int step = 100 / static_cast<int>(files.size());
+        INSTANCE_LIST all_instances;
+        int done = 0;
+        for (auto it = files.begin(); it != files.end() && result; ++it) {
+            if (*it == nullptr)
+                VANTE_INTERNAL_ERROR("*it");
+            body->m_fio_path = FIO_PATH((*it)->get_file_name());
+            body->m_full_path = body->m_fio_path.fullpath();
+            body->m_input_file_manager->get_all_instances_of_input_file(*it, &all_instances);
+            result = l_read_signal_activity_file(body, all_instances);
+            ++done;
+            vante_lib_update_progress_bar(VANTE_PROGRESS_BAR_STATE_READING_INPUT_FILES,
+                                          done * step);
+        }
+    }
+    vante_lib_disconnect_hdb_names_from_oterms(atom_netlist);
+    vante_lib_update_progress_bar(VANTE_PROGRESS_BAR_STATE_READING_INPUT_FILES, 100);
+    return result;
+}
+
+} // namespace
+
+VANTE_SAF_READER::VANTE_SAF_READER(VANTE_SA_DATA* vante_sa_data) : m_body(nullptr) {
+    if (vante_sa_data == nullptr)
+        VANTE_INTERNAL_ERROR("vante_sa_data != NULL");
+    VANTE_INPUT_FILE_MANAGER* input_file_manager = vante_sa_data->get_input_file_manager();
+    if (input_file_manager == nullptr)
+        VANTE_INTERNAL_ERROR("m_input_file_manager != NULL");
+    m_body = new (VANTE_MEM_TAG) VANTE_SAF_READER_BODY(input_file_manager, vante_sa_data);
+    if (m_body == nullptr)
+        VANTE_INTERNAL_ERROR("m_body != NULL");
+}
+
+VANTE_SAF_READER::~VANTE_SAF_READER() {
+    if (m_body == nullptr)
+        VANTE_INTERNAL_ERROR("m_body != NULL");
+    delete m_body;
+    m_body = nullptr;
+}
+
+bool VANTE_SAF_READER::read_signal_activity_files() {
+    return l_read_all_signal_activity_files(m_body);
+}
