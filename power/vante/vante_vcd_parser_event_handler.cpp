@@ -1,16 +1,27 @@
-// Base operations of the VCD parser event handler: time scale, dump-block states, the dialect
-// checks and the parse's user-error messages (222007 to 222010), each quoting the file name and
-// the VCD line counter in decimal. Texts handed in are freed here when the operation owns them.
+// Base operations of the VCD parser event handler: the per-column scope walk over the design
+// hierarchy and the simulation names, the lookup of VCD names to output terminals, the tables of
+// identifier codes, time scale, dump-block states, dialect checks, progress by lines read and the
+// parse's user-error messages (222007 to 222010), each quoting the file name and the VCD line
+// counter in decimal. Texts handed in are freed here when the operation owns them.
 #include "power/vante/vante_vcd_parser_event_handler.h"
+
+#include "hostlib_atomnetlist/cdb_atom_netlist.h"
+#include "hostlib_chipdb/cdb_chip_db.h"
+#include "hostlib_hierarchy/hdb.h"
+#include "hostlib_netnames/wsc.h"
+#include "hostlib_program/cmp_facade.h"
+#include "hostlib_settings/cfg.h"
+#include "hostlib_widetime/big_time.h"
+#include "power/vante/vante_input_file_manager.h"
+#include "power/vante/vante_internal.h"
+#include "power/vante/vante_library.h"
+#include "power/vante/vante_models_msg.h"
+#include "power/vante/vante_vcd_lexer.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-
-#include "hostlib_widetime/big_time.h"
-#include "power/vante/vante_internal.h"
-#include "power/vante/vante_models_msg.h"
-#include "power/vante/vante_vcd_lexer.h"
+#include <cstring>
 
 namespace {
 // The VCD line counter as decimal text, as every message of the VCD road quotes it.
@@ -31,12 +42,114 @@ bool l_read_int(const char** cursor, long* value) {
     *value = read;
     return true;
 }
+
+// The top entry of a stack of texts, or the empty text when it is empty.
+const MEM_STL_STRING& l_top_or_empty(const MEM_STL_VECTOR<MEM_STL_STRING>& stack) {
+    static const MEM_STL_STRING s_empty;
+    return stack.empty() ? s_empty : stack.back();
+}
+
+// The setting vante_vcd_stop_after_percent, read on the first call in the process and kept;
+// -1 when unset.
+int l_stop_after_percent() {
+    static const int s_stop_after_percent = cfg_get_int_value("vante_vcd_stop_after_percent", -1);
+    return s_stop_after_percent;
+}
 } // namespace
 
-VANTE_VCD_PARSER_EVENT_HANDLER::VANTE_VCD_PARSER_EVENT_HANDLER(const char* vcd_file_name)
-    : m_vcd_file_name(vcd_file_name != nullptr ? vcd_file_name : "") {}
+VANTE_VCD_PARSER_EVENT_HANDLER::VANTE_VCD_PARSER_EVENT_HANDLER(
+    const MEM_STL_STRING& vcd_file_name, u64 number_of_lines, vante_vcd_lexer_yyFlexLexer* lexer,
+    CMP_FACADE* facade, VANTE_INPUT_FILE_DATA* input_file_data,
+    VANTE_INPUT_FILE_MANAGER* input_file_manager)
+    : m_input_file_data(input_file_data), m_input_file_manager(input_file_manager),
+      m_facade(facade), m_vcd_yyFlexLexer(lexer), m_vcd_file_name(vcd_file_name),
+      m_number_of_lines(number_of_lines) {
+    if (m_vcd_yyFlexLexer == nullptr)
+        VANTE_INTERNAL_ERROR("m_vcd_yyFlexLexer != 0");
+    if (m_facade == nullptr)
+        VANTE_INTERNAL_ERROR("m_facade != 0");
+    m_cap_inst = m_facade->get_cmp_action_pt_instance();
+    if (m_cap_inst == nullptr)
+        VANTE_INTERNAL_ERROR("m_cap_inst != 0");
+    CDB_DB_ENTRIES* db_entries = CDB_CMP_ENTRY::get_db_entries(m_cap_inst);
+    if (db_entries == nullptr)
+        VANTE_INTERNAL_ERROR("db_entries != 0");
+    CDB_CHIP_DB_ENTRY* chip_entry = db_entries->get_chip_db_entry();
+    if (chip_entry == nullptr)
+        VANTE_INTERNAL_ERROR("chip_entry != 0");
+    m_netlist = chip_entry->get_atom_netlist();
+    if (m_netlist == nullptr)
+        VANTE_INTERNAL_ERROR("m_netlist != 0");
 
-VANTE_VCD_PARSER_EVENT_HANDLER::~VANTE_VCD_PARSER_EVENT_HANDLER() = default;
+    m_eda_names_valid =
+        vante_eda_build_name_map(m_facade, m_netlist, &m_hierarchy_builder, &m_eda_name_to_oterm);
+    build_columns();
+    vante_eda_link_instance_names_to_oterms(m_cap_inst->get_m_rooted_at(), m_netlist);
+}
+
+VANTE_VCD_PARSER_EVENT_HANDLER::VANTE_VCD_PARSER_EVENT_HANDLER(const char* vcd_file_name)
+    : m_vcd_file_name(vcd_file_name != nullptr ? vcd_file_name : "") {
+    build_columns();
+}
+
+VANTE_VCD_PARSER_EVENT_HANDLER::~VANTE_VCD_PARSER_EVENT_HANDLER() {
+    delete m_hierarchy_builder;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER::build_columns() {
+    m_input_file_instances.clear();
+    m_number_of_instances = 1;
+    if (m_input_file_manager != nullptr) {
+        if (m_input_file_data == nullptr)
+            VANTE_INTERNAL_ERROR("input_file_data != 0");
+        m_input_file_manager->get_all_instances_of_input_file(m_input_file_data,
+                                                              &m_input_file_instances);
+        VANTE_INTERNAL_CHECK(!m_input_file_instances.empty());
+        m_number_of_instances = static_cast<u32>(m_input_file_instances.size());
+    }
+    const size_t columns = m_number_of_instances;
+    m_eda_scope_stack.assign(columns, MEM_STL_VECTOR<MEM_STL_STRING>());
+    m_scope_descended.assign(columns, MEM_STL_VECTOR<bool>());
+    m_begin_block_prefix.assign(columns, MEM_STL_VECTOR<MEM_STL_STRING>());
+    m_begin_block_escaped_prefix.assign(columns, MEM_STL_VECTOR<MEM_STL_STRING>());
+    m_hdb_instance_name.assign(columns, nullptr);
+    m_eda_path.assign(columns, MEM_STL_STRING());
+    m_file_id_to_instance.clear();
+
+    HDB_INSTANCE_NAME* design_root =
+        m_cap_inst != nullptr ? m_cap_inst->get_m_rooted_at() : nullptr;
+    for (size_t c = 0; c < columns; ++c) {
+        HDB_INSTANCE_NAME* start = design_root;
+        if (m_input_file_manager != nullptr) {
+            const VANTE_INPUT_FILE_DATA* record = m_input_file_instances[c];
+            VANTE_INTERNAL_CHECK(record != nullptr);
+            start = record->get_entity_name();
+            if (start == nullptr)
+                VANTE_INTERNAL_ERROR("entity != 0");
+            m_file_id_to_instance[record->get_file_id()] = static_cast<u16>(c);
+        }
+        m_hdb_instance_name[c] = start;
+        if (m_eda_names_valid)
+            m_eda_path[c] = vante_eda_get_path_of_entity(start, design_root);
+    }
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER::restart_for_next_file(VANTE_INPUT_FILE_DATA* file,
+                                                           const MEM_STL_STRING& vcd_file_name,
+                                                           u64 number_of_lines,
+                                                           vante_vcd_lexer_yyFlexLexer* lexer) {
+    if (lexer == nullptr)
+        VANTE_INTERNAL_ERROR("vante_vcd_yyFlexLexer != 0");
+    m_vcd_file_name = vcd_file_name;
+    m_number_of_lines = number_of_lines;
+    m_vcd_yyFlexLexer = lexer;
+    m_input_file_data = file;
+    m_next_progress_line = 0;
+    // The codes of one file mean nothing in the next; a width left behind would hide the next
+    // file's scalar of the same code from its vector changes.
+    clear_code_maps();
+    build_columns();
+}
 
 void VANTE_VCD_PARSER_EVENT_HANDLER::process_end_of_dump() {
     m_vcd_dialect = VANTE_VCD_DIALECT_UNDECIDED;
@@ -182,18 +295,243 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::report_parse_error(const char* /* text */,
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER::downscope(char* scope_type, char* scope_name) {
-    ++m_open_scope_count;
+    VANTE_INTERNAL_CHECK(scope_type != nullptr && scope_name != nullptr);
+    const bool named_block = std::strcmp(scope_type, "begin") == 0;
+    const MEM_STL_STRING name(scope_name);
+    // The escaped form of a block name: its first "__" written ":".
+    MEM_STL_STRING escaped_name;
+    if (named_block) {
+        escaped_name = name;
+        const size_t pos = escaped_name.find("__");
+        if (pos != MEM_STL_STRING::npos)
+            escaped_name.replace(pos, 2, ":");
+    }
+    for (u32 c = 0; c < m_number_of_instances; ++c) {
+        MEM_STL_VECTOR<MEM_STL_STRING>& prefixes = m_begin_block_prefix[c];
+        MEM_STL_VECTOR<MEM_STL_STRING>& escaped_prefixes = m_begin_block_escaped_prefix[c];
+        if (named_block) {
+            m_scope_descended[c].push_back(false);
+            if (m_eda_names_valid)
+                m_eda_scope_stack[c].push_back(m_eda_path[c]);
+            MEM_STL_STRING prefix = l_top_or_empty(prefixes);
+            prefix += name;
+            prefix += '.';
+            MEM_STL_STRING escaped_prefix = l_top_or_empty(escaped_prefixes);
+            escaped_prefix += '\\';
+            escaped_prefix += escaped_name;
+            escaped_prefix += ':';
+            prefixes.push_back(std::move(prefix));
+            escaped_prefixes.push_back(std::move(escaped_prefix));
+            continue;
+        }
+
+        const MEM_STL_STRING plain_child = l_top_or_empty(prefixes) + name;
+        const MEM_STL_STRING escaped_child = l_top_or_empty(escaped_prefixes) + name;
+        prefixes.emplace_back();
+        escaped_prefixes.emplace_back();
+        HDB_INSTANCE_NAME* current = m_hdb_instance_name[c];
+        HDB_INSTANCE_NAME* child = nullptr;
+        if (current != nullptr) {
+            child = current->find_in_children(plain_child.c_str());
+            if (child == nullptr || child->begin_child() == child->end_child())
+                child = current->find_in_children(escaped_child.c_str());
+        }
+        if (child != nullptr && child->begin_child() != child->end_child()) {
+            m_hdb_instance_name[c] = child;
+            m_scope_descended[c].push_back(true);
+            vante_debug_print("Downscoping to: %s", child->get_full_name_text().c_str());
+        } else {
+            m_scope_descended[c].push_back(false);
+        }
+
+        if (m_eda_names_valid) {
+            m_eda_scope_stack[c].push_back(m_eda_path[c]);
+            MEM_STL_STRING candidate = m_eda_path[c] + name;
+            candidate += '/';
+            if (m_hierarchy_builder != nullptr &&
+                m_hierarchy_builder->is_valid_hierarchy_name(candidate, "/"))
+                m_eda_path[c] = std::move(candidate);
+            vante_debug_print("EDA DOWNSCOPING TO %s", m_eda_path[c].c_str());
+        }
+    }
     mem_free_wrapper(scope_type, VANTE_MODULE_TAG);
     mem_free_wrapper(scope_name, VANTE_MODULE_TAG);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER::upscope() {
-    if (m_open_scope_count == 0) {
-        const MEM_STL_STRING line = l_current_line_text();
-        post_and_delete_message(
-            vante_msg_invalid_upscope_command(m_vcd_file_name.c_str(), line.c_str()), nullptr);
-        return false;
+    for (u32 c = 0; c < m_number_of_instances; ++c) {
+        MEM_STL_VECTOR<bool>& descended = m_scope_descended[c];
+        if (descended.empty()) {
+            const MEM_STL_STRING line = l_current_line_text();
+            post_and_delete_message(
+                vante_msg_invalid_upscope_command(m_vcd_file_name.c_str(), line.c_str()), nullptr);
+            return false;
+        }
+        if (descended.back()) {
+            HDB_INSTANCE_NAME* parent = m_hdb_instance_name[c]->get_parent();
+            VANTE_INTERNAL_CHECK(parent != nullptr);
+            m_hdb_instance_name[c] = parent;
+            vante_debug_print("Upscoping to: %s", parent->get_full_name_text().c_str());
+        }
+        descended.pop_back();
+        if (!m_begin_block_prefix[c].empty())
+            m_begin_block_prefix[c].pop_back();
+        if (!m_begin_block_escaped_prefix[c].empty())
+            m_begin_block_escaped_prefix[c].pop_back();
+        if (m_eda_names_valid && !m_eda_scope_stack[c].empty()) {
+            m_eda_path[c] = std::move(m_eda_scope_stack[c].back());
+            m_eda_scope_stack[c].pop_back();
+            vante_debug_print("EDA UPSCOPE: %s", m_eda_path[c].c_str());
+        }
     }
-    --m_open_scope_count;
     return true;
+}
+
+HDB_INSTANCE_NAME*
+VANTE_VCD_PARSER_EVENT_HANDLER::find_child_instance(u32 column, const MEM_STL_STRING& name) const {
+    const HDB_INSTANCE_NAME* current = m_hdb_instance_name[column];
+    if (current == nullptr)
+        return nullptr;
+    HDB_INSTANCE_NAME* child =
+        current->find_in_children((l_top_or_empty(m_begin_block_prefix[column]) + name).c_str());
+    if (child == nullptr)
+        child = current->find_in_children(
+            (l_top_or_empty(m_begin_block_escaped_prefix[column]) + name).c_str());
+    return child;
+}
+
+CDB_ATOM_OTERM* VANTE_VCD_PARSER_EVENT_HANDLER::find_oterm_for_vcd_name(const MEM_STL_STRING& name,
+                                                                        u16 file_id) {
+    u32 column = 0;
+    if (m_input_file_manager != nullptr) {
+        BXT_HASH<u16, u16>::const_iterator it = m_file_id_to_instance.find(file_id);
+        if (it == m_file_id_to_instance.end())
+            VANTE_INTERNAL_ERROR("m_file_id_to_instance has file_id");
+        column = it->second;
+    }
+
+    if (m_eda_names_valid) {
+        CDB_ATOM_OTERM* oterm =
+            vante_eda_find_oterm_of_name(m_eda_name_to_oterm, m_eda_path[column] + name,
+                                         vante_eda_use_lower_case_names_cached(m_facade));
+        if (oterm != nullptr)
+            return oterm;
+    }
+
+    const HDB_INSTANCE_NAME* child = find_child_instance(column, name);
+    if (child != nullptr)
+        return child->get_oterm_link();
+
+    // A clock bit "clk[3]" may have been named "_clk3" in the design.
+    const size_t clk = name.rfind("clk[");
+    if (clk == MEM_STL_STRING::npos)
+        return nullptr;
+    MEM_STL_STRING variant = name;
+    variant.replace(clk, 4, "_clk");
+    const size_t bracket = variant.rfind(']');
+    if (bracket != MEM_STL_STRING::npos)
+        variant.erase(bracket, 1);
+    child = find_child_instance(column, variant);
+    CDB_ATOM_OTERM* oterm = child != nullptr ? child->get_oterm_link() : nullptr;
+    if (oterm == nullptr || oterm->get_my_node() == nullptr ||
+        !oterm->get_my_node()->passes_clk_variant_test())
+        return nullptr;
+    return oterm;
+}
+
+u32 VANTE_VCD_PARSER_EVENT_HANDLER::add_scalar_signal(const MEM_STL_STRING& code, u32 index) {
+    std::pair<CODE_MAP::iterator, bool> entry = m_scalar_signal_map.insert(code, index);
+    if (entry.second)
+        return index;
+    const u32 before = entry.first->second;
+    entry.first->second = index;
+    return before;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::find_scalar_signal(const MEM_STL_STRING& code,
+                                                        u32* index) const {
+    CODE_MAP::const_iterator it = m_scalar_signal_map.find(code);
+    if (it == m_scalar_signal_map.end())
+        return false;
+    *index = it->second;
+    return true;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::find_scalar_signal(const char* code, u32* index) const {
+    m_lookup_code.assign(code);
+    return find_scalar_signal(m_lookup_code, index);
+}
+
+u32 VANTE_VCD_PARSER_EVENT_HANDLER::add_vector_bit_signal(const MEM_STL_STRING& code, int bit,
+                                                          u32 index) {
+    std::pair<BIT_MAP::iterator, bool> entry =
+        m_vector_bit_signal_map.insert(BIT_KEY(code, bit), index);
+    if (entry.second)
+        return index;
+    const u32 before = entry.first->second;
+    entry.first->second = index;
+    return before;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::find_vector_bit_signal(const char* code, u32 bit,
+                                                            u32* index) const {
+    m_lookup_bit_key.first.assign(code);
+    m_lookup_bit_key.second = static_cast<int>(bit);
+    BIT_MAP::const_iterator it = m_vector_bit_signal_map.find(m_lookup_bit_key);
+    if (it == m_vector_bit_signal_map.end())
+        return false;
+    *index = it->second;
+    return true;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::find_vector_bit_signal(const MEM_STL_STRING& code, u32 bit,
+                                                            u32* index) const {
+    return find_vector_bit_signal(code.c_str(), bit, index);
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER::add_vector_size(const MEM_STL_STRING& code, u32 width) {
+    m_vector_size_map[code] = width;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::find_vector_size(const MEM_STL_STRING& code,
+                                                      u32* width) const {
+    CODE_MAP::const_iterator it = m_vector_size_map.find(code);
+    if (it == m_vector_size_map.end())
+        return false;
+    *width = it->second;
+    return true;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::find_vector_size(const char* code, u32* width) const {
+    m_lookup_code.assign(code);
+    return find_vector_size(m_lookup_code, width);
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER::clear_code_maps() {
+    m_scalar_signal_map.clear();
+    m_vector_bit_signal_map.clear();
+    m_vector_size_map.clear();
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER::update_progress() {
+    const int stop_after_percent = l_stop_after_percent();
+    if (m_number_of_lines == 0)
+        return;
+    const u64 line = vante_vcd_get_line_number();
+    if (line < m_next_progress_line)
+        return;
+    const double fraction = static_cast<double>(line) / static_cast<double>(m_number_of_lines);
+    const double scaled = fraction * 100.0;
+    // The counter can pass the newline count by one on a last line without a line break.
+    const int percent = scaled >= 100.0 ? 100 : static_cast<int>(scaled);
+    vante_lib_update_progress_bar(VANTE_PROGRESS_BAR_STATE_READING_INPUT_FILES, percent);
+    vante_debug_print(" Through %d percent of the VCD file (%llu lines out of %llu)", percent,
+                      static_cast<unsigned long long>(line),
+                      static_cast<unsigned long long>(m_number_of_lines));
+    m_next_progress_line =
+        static_cast<u64>((fraction + 0.01) * static_cast<double>(m_number_of_lines));
+    if (stop_after_percent >= 0 && percent >= stop_after_percent) {
+        vante_debug_print(" Hard stop after %d percent of the VCD file", stop_after_percent);
+        request_end_of_reading();
+    }
 }

@@ -9,8 +9,21 @@
 
 #include "hostlib_alloc/mem.h"
 #include "hostlib_common/host_export.h"
+#include "hostlib_containers/bxt_hash.h"
+#include "power/vante/vante_eda_utilities.h"
 #include "power/vante/vante_export.h"
 #include "power/vante/vante_vcd_parser.h"
+
+#include <utility>
+
+class CDB_ATOM_NETLIST;
+class CDB_ATOM_OTERM;
+class CMP_FACADE;
+class HDB_CMP_ACTION_PT_INSTANCE;
+class HDB_INSTANCE_NAME;
+class VANTE_INPUT_FILE_DATA;
+class VANTE_INPUT_FILE_MANAGER;
+class WSC_HIERARCHY_BUILDER;
 
 // The dump block being read.
 enum VCD_DUMP_STATE_ENUM {
@@ -39,8 +52,8 @@ public:
     virtual void process_command_text(char* text) = 0;
     // A "$var" declaration: type, size (for a port the width of its selection), identifier code,
     // reference name and its bit or range selection text (empty text when there is none).
-    virtual void process_var(char* type_text, u32 size, char* identifier_code,
-                             char* reference_name, char* index_text) = 0;
+    virtual void process_var(char* type_text, u32 size, char* identifier_code, char* reference_name,
+                             char* index_text) = 0;
     // An extended-VCD port change: identifier code ("<" and digits) and value ("p" and one state
     // character). False fails the parse.
     virtual bool process_port_value_change(char* identifier_code, char* port_value) = 0;
@@ -54,11 +67,42 @@ public:
     // The end of a file: dialect undecided, time scale 1 ns, dump state NONE.
     virtual void process_end_of_dump();
 
+    // Re-arms the handler for the next file of a scan: stores the record, name, newline count and
+    // scanner of the file, starts its progress steps from its first line, rebuilds the per-column
+    // scope state from the records that one read of the file serves (each column at its entity,
+    // no open scope) and empties the three identifier-code maps, so no declaration of an earlier
+    // file survives. The time scale, dump state and dialect are reset by process_end_of_dump;
+    // the simulation-name map and the instance-name links stay. Internal error
+    // "vante_vcd_yyFlexLexer != 0" for a null scanner.
+    void restart_for_next_file(VANTE_INPUT_FILE_DATA* file, const MEM_STL_STRING& vcd_file_name,
+                               u64 number_of_lines, vante_vcd_lexer_yyFlexLexer* lexer);
+
     MEM_CLASS_OPERATORS("VANTE")
 
 protected:
-    // A handler for the file vcd_file_name (quoted in messages): time scale 1 ns, dump state NONE,
-    // dialect undecided, no open scope.
+    // Identifier code -> signal index (or vector width) of the handler.
+    typedef BXT_HASH<MEM_STL_STRING, u32> CODE_MAP;
+    // Identifier code and bit number: the key "%s_%d" of a vector bit, kept as its two parts.
+    typedef std::pair<MEM_STL_STRING, int> BIT_KEY;
+    typedef BXT_HASH<BIT_KEY, u32> BIT_MAP;
+
+    // A handler for one VCD file of a compiled design. vcd_file_name is quoted in messages,
+    // number_of_lines (the file's newline count) paces the progress, lexer is the file's scanner,
+    // facade the running compile. With a manager, input_file_data is the file's record and there
+    // is one column of scope state per record that one read of the file serves (each starting at
+    // its record's entity); without one (null, null) one column starting at the design root.
+    // Builds the simulation-name map of the project's EDA tool (when there is one) and links the
+    // design's instance names to their output terminals. Time scale 1 ns, dump state NONE,
+    // dialect undecided, code maps empty. Internal errors "m_vcd_yyFlexLexer != 0",
+    // "m_facade != 0", "m_cap_inst != 0", "db_entries != 0", "chip_entry != 0", "m_netlist != 0"
+    // for missing arguments or compile data, "input_file_data != 0" for a manager without record.
+    VANTE_VCD_PARSER_EVENT_HANDLER(const MEM_STL_STRING& vcd_file_name, u64 number_of_lines,
+                                   vante_vcd_lexer_yyFlexLexer* lexer, CMP_FACADE* facade,
+                                   VANTE_INPUT_FILE_DATA* input_file_data,
+                                   VANTE_INPUT_FILE_MANAGER* input_file_manager);
+    // A handler without a design, for tests of the parse alone: the file name quoted in messages,
+    // one column without a place in any hierarchy (scopes are only counted against upscopes,
+    // find_oterm_for_vcd_name answers null), no line count (update_progress does nothing).
     explicit VANTE_VCD_PARSER_EVENT_HANDLER(const char* vcd_file_name);
 
     // Sets the time scale from a number (1, 10 or 100) and a unit text ("fs" ... "s", told by its
@@ -90,28 +134,100 @@ protected:
     }
     // Posts 222007 with the file name and the current line; text and tag are not part of it.
     void report_parse_error(const char* text, const char* tag);
-    // Opens a scope of a type ("module", "begin", "fork", "function", "task") and name; frees
-    // both texts.
+    // Opens a scope of a type ("module", "begin", "fork", "function", "task") and name in every
+    // column: a named block ("begin") only extends the column's block prefixes; any other type
+    // moves the column to the child instance of that name (tried with the block prefix, then
+    // with the escaped block prefix) when it exists and has children, and extends the column's
+    // simulation-name path when the builder accepts it. Frees both texts.
     void downscope(char* scope_type, char* scope_name);
-    // Closes the innermost open scope. With no open scope posts 222008 and answers false.
+    // Closes the innermost open scope in every column, restoring its instance, block prefixes
+    // and simulation-name path. With no open scope posts 222008 and answers false.
     [[nodiscard]] bool upscope();
     // Asks the parser to end the file after the current time stamp as if the input ended there
     // (the parse then succeeds). Cleared when a parse starts.
     void request_end_of_reading() { m_end_of_reading_requested = true; }
 
-    float m_timescale_factor = 1.0f;                // nanoseconds per time unit of the file
-    MEM_STL_STRING m_timescale_unit = "ns";         // "s", "ms", "us", "ns", "ps" or "fs"
-    u32 m_timescale_number = 1;                     // 1, 10 or 100
+    // The output terminal a VCD variable name (reference name with its bit select, if any) names
+    // in the column of the record file_id (column 0 without a manager), or null: first through
+    // the simulation-name map (the column's path + name, lower-cased when the project asks for
+    // it, then its escaped forms), then as a child of the column's current instance with the
+    // open named blocks' prefix, then with their escaped prefix, then for a name holding "clk["
+    // the same two with its last "clk[" written "_clk" and its last "]" removed, taken only when
+    // the atom passes the host's clk-variant test. Internal error "m_file_id_to_instance has
+    // file_id" for a file id that names no column while a manager is present.
+    CDB_ATOM_OTERM* find_oterm_for_vcd_name(const MEM_STL_STRING& name, u16 file_id);
+
+    // Maps code to index; returns the index the code had before, or index when it had none.
+    u32 add_scalar_signal(const MEM_STL_STRING& code, u32 index);
+    // Whether code is mapped; when it is, *index receives its index. Does not allocate.
+    bool find_scalar_signal(const char* code, u32* index) const;
+    bool find_scalar_signal(const MEM_STL_STRING& code, u32* index) const;
+    // Maps bit `bit` of vector code to index; returns the index it had before, or index.
+    u32 add_vector_bit_signal(const MEM_STL_STRING& code, int bit, u32 index);
+    // Whether bit `bit` of vector code is mapped (the bit compared as the int that add took);
+    // when it is, *index receives its index. Does not allocate.
+    bool find_vector_bit_signal(const char* code, u32 bit, u32* index) const;
+    bool find_vector_bit_signal(const MEM_STL_STRING& code, u32 bit, u32* index) const;
+    // Maps vector code to its width (a later call replaces the width).
+    void add_vector_size(const MEM_STL_STRING& code, u32 width);
+    // Whether code has a width; when it has, *width receives it. Does not allocate.
+    bool find_vector_size(const char* code, u32* width) const;
+    bool find_vector_size(const MEM_STL_STRING& code, u32* width) const;
+    // Empties the three identifier-code maps (scalars, vector bits, vector widths).
+    void clear_code_maps();
+
+    // Called at every time stamp: about once per percent of the file's lines moves the progress
+    // bar (state 0) and writes a debug line; when the setting vante_vcd_stop_after_percent (read
+    // once per process, -1 when unset) is 0 or more and the percentage reached it, writes
+    // " Hard stop after %d percent of the VCD file" and ends the reading of this file as if it
+    // ended there (request_end_of_reading); the process goes on.
+    void update_progress();
+
+    VANTE_INPUT_FILE_DATA* m_input_file_data = nullptr; // record of the file; null w/o manager
+    VANTE_INPUT_FILE_MANAGER* m_input_file_manager = nullptr;      // not owned; may be null
+    MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> m_input_file_instances; // records of one read (columns)
+    float m_timescale_factor = 1.0f;                        // nanoseconds per time unit of the file
+    MEM_STL_STRING m_timescale_unit = "ns";                 // "s", "ms", "us", "ns", "ps" or "fs"
+    u32 m_timescale_number = 1;                             // 1, 10 or 100
     VCD_DUMP_STATE_ENUM m_dump_state = VCD_DUMP_STATE_NONE; // the dump block being read
-    MEM_STL_STRING m_vcd_file_name;                 // file name used in messages
+    CODE_MAP m_scalar_signal_map;                     // scalar identifier code -> signal index
+    BIT_MAP m_vector_bit_signal_map;                  // (vector code, bit) -> signal index
+    CODE_MAP m_vector_size_map;                       // vector identifier code -> width
+    CMP_FACADE* m_facade = nullptr;                   // the running compile; not owned
+    HDB_CMP_ACTION_PT_INSTANCE* m_cap_inst = nullptr; // the compile's action point; not owned
+    CDB_ATOM_NETLIST* m_netlist = nullptr;            // the design's atom netlist; not owned
+    vante_vcd_lexer_yyFlexLexer* m_vcd_yyFlexLexer = nullptr; // scanner of the file; not owned
+    MEM_STL_STRING m_vcd_file_name;                           // file name used in messages
+    u64 m_number_of_lines = 0;                       // newline count of the file (0: no progress)
+    u64 m_next_progress_line = 0;                    // line at which the next progress step is due
     u32 m_vcd_dialect = VANTE_VCD_DIALECT_UNDECIDED; // 0 undecided, 1 plain VCD, 2 extended VCD
-    u32 m_open_scope_count = 0;                     // "$scope" commands without their "$upscope"
-    bool m_end_of_reading_requested = false;        // end the file after the current time stamp
+    bool m_eda_names_valid = false;                  // m_eda_name_to_oterm was built
+    VANTE_EDA_NAME_MAP m_eda_name_to_oterm;          // simulation name -> output terminal
+    // Per column (m_number_of_instances entries each):
+    MEM_STL_VECTOR<MEM_STL_VECTOR<MEM_STL_STRING>> m_eda_scope_stack; // saved simulation paths
+    MEM_STL_VECTOR<MEM_STL_VECTOR<bool>> m_scope_descended; // per open scope: it moved the column
+    MEM_STL_VECTOR<MEM_STL_VECTOR<MEM_STL_STRING>> m_begin_block_prefix; // "blk." per open block
+    MEM_STL_VECTOR<MEM_STL_VECTOR<MEM_STL_STRING>> m_begin_block_escaped_prefix; // "\blk:" form
+    MEM_STL_VECTOR<HDB_INSTANCE_NAME*> m_hdb_instance_name; // current place in the design
+    MEM_STL_VECTOR<MEM_STL_STRING> m_eda_path;              // current simulation path, units + "/"
+    u32 m_number_of_instances = 1;                          // number of columns, at least 1
+    BXT_HASH<u16, u16> m_file_id_to_instance;               // record's file id -> its column
+    WSC_HIERARCHY_BUILDER* m_hierarchy_builder = nullptr;   // simulation-name builder; owned
 
 private:
+    // Steps of the constructor shared with restart_for_next_file: the records of one read of the
+    // file and the per-column scope state, each column at its start instance.
+    void build_columns();
     // Posts the message of a construct of the other dialect in a file of file_dialect (222010
     // for an extended-VCD file, 222009 for a plain one); answers false.
     bool report_dialect_error(u32 file_dialect);
+    // The child of the column's current instance named by the column's block prefix + name, else
+    // by its escaped block prefix + name; null when neither exists or the column has no place.
+    HDB_INSTANCE_NAME* find_child_instance(u32 column, const MEM_STL_STRING& name) const;
+
+    bool m_end_of_reading_requested = false; // end the file after the current time stamp
+    mutable MEM_STL_STRING m_lookup_code;    // reused key of the code lookups
+    mutable BIT_KEY m_lookup_bit_key;        // reused key of the vector-bit lookups
 
     friend int vante_vcd_parser_yyparse(vante_vcd_lexer_yyFlexLexer* p_vante_vcd_lexer_yyFlexLexer);
     friend void vante_vcd_parser_yyerror(const char* text);

@@ -85,7 +85,7 @@ public:
     std::string timescale_unit() const { return m_timescale_unit.c_str(); }
     VCD_DUMP_STATE_ENUM dump_state() const { return m_dump_state; }
     u32 dialect() const { return m_vcd_dialect; }
-    u32 open_scopes() const { return m_open_scope_count; }
+    u32 open_scopes() const { return static_cast<u32>(m_scope_descended[0].size()); }
 
     std::vector<CALL> m_calls;                  // every call, in order
     size_t m_fail_at_call = SIZE_MAX;           // index of the call that answers false
@@ -99,7 +99,7 @@ private:
     }
     bool record(const std::string& text) {
         m_calls.push_back({text, vante_vcd_get_line_number(), m_dump_state, m_vcd_dialect,
-                           m_open_scope_count});
+                           open_scopes()});
         return m_calls.size() - 1 != m_fail_at_call;
     }
 };
