@@ -48,6 +48,48 @@ void CGA_INTERFACE::hb_remove_int(CDB_ATOM_NODE* atom, int id) {
     atom->hb_params().ints.erase(id);
 }
 
+bool CGA_INTERFACE::get_bool_data(const CDB_ATOM_NODE* atom, CGA_BOOL_DATA_ENUM id,
+                                  bool& value) const {
+    l_check_atom(atom, __LINE__);
+    const std::map<int, bool>& bools = atom->hb_params().bools;
+    auto it = bools.find(static_cast<int>(id));
+    if (it == bools.end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+bool CGA_INTERFACE::get_enum_data(const CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id,
+                                  BXT_ENUM_TYPE& value) const {
+    l_check_atom(atom, __LINE__);
+    const std::map<int, int>& enums = atom->hb_params().enums;
+    auto it = enums.find(static_cast<int>(id));
+    if (it == enums.end())
+        return false;
+    value.set_value(it->second);
+    return true;
+}
+
+void CGA_INTERFACE::hb_set_bool(CDB_ATOM_NODE* atom, int id, bool value) {
+    l_check_atom(atom, __LINE__);
+    atom->hb_params().bools[id] = value;
+}
+
+void CGA_INTERFACE::hb_remove_bool(CDB_ATOM_NODE* atom, int id) {
+    l_check_atom(atom, __LINE__);
+    atom->hb_params().bools.erase(id);
+}
+
+void CGA_INTERFACE::hb_set_enum(CDB_ATOM_NODE* atom, int id, int value) {
+    l_check_atom(atom, __LINE__);
+    atom->hb_params().enums[id] = value;
+}
+
+void CGA_INTERFACE::hb_remove_enum(CDB_ATOM_NODE* atom, int id) {
+    l_check_atom(atom, __LINE__);
+    atom->hb_params().enums.erase(id);
+}
+
 CGA_INTERFACE* cga_current_interface() {
     return s_interface_available ? l_interface() : nullptr;
 }

@@ -5,21 +5,38 @@
 #pragma once
 
 #include "hostlib_common/host_export.h"
+#include "hostlib_containers/bxt_enum_type.h"
 
 class CDB_ATOM_NODE;
 
 // Parameter ids, used by number (fixed int base; any number may be cast in).
 enum CGA_INT_DATA_ENUM : int {};
+enum CGA_BOOL_DATA_ENUM : int {
+    // Host-private: whether a PLL supports the LVDS mode (CUT_PLL_UTIL::is_lvds_mode_supported).
+    HB_CGA_BOOL_PLL_LVDS_MODE_SUPPORTED = 1000000
+};
+enum CGA_ENUM_DATA_ENUM : int {
+    CGA_ENUM_X1_CLOCK_SOURCE_SEL = 4999, // x1 clock source selection
+    CGA_ENUM_XN_CLOCK_SOURCE_SEL = 5000  // xN clock source selection
+};
 
 class HOST_API CGA_INTERFACE {
 public:
     // The integer parameter id of the atom: true and *value set when present; false (value
     // untouched) when absent. A null atom is a host internal error.
     bool get_int_data(const CDB_ATOM_NODE* atom, CGA_INT_DATA_ENUM id, int& value) const;
+    // Boolean and enumerated parameters, by the same rule.
+    bool get_bool_data(const CDB_ATOM_NODE* atom, CGA_BOOL_DATA_ENUM id, bool& value) const;
+    bool get_enum_data(const CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id,
+                       BXT_ENUM_TYPE& value) const;
 
     // Builder face: sets or removes an integer parameter of an atom.
     static void hb_set_int(CDB_ATOM_NODE* atom, int id, int value);
     static void hb_remove_int(CDB_ATOM_NODE* atom, int id);
+    static void hb_set_bool(CDB_ATOM_NODE* atom, int id, bool value);
+    static void hb_remove_bool(CDB_ATOM_NODE* atom, int id);
+    static void hb_set_enum(CDB_ATOM_NODE* atom, int id, int value);
+    static void hb_remove_enum(CDB_ATOM_NODE* atom, int id);
 };
 
 // The current atom-parameter interface; null while unavailable.

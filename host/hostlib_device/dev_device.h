@@ -14,6 +14,7 @@
 #include <vector>
 
 class DYGR_DIE_INFO;
+class HDB_CMP_ACTION_PT_INSTANCE;
 
 // Items of a description, keyed by item number.
 class HOST_API DEV_ITEM_STORE {
@@ -84,6 +85,69 @@ private:
     std::map<int, std::unique_ptr<DEV_ELEMENT_DESC>> m_element_descs; // descriptions by kind
 };
 
+// A location on the die, read by item (DEV_LOCATION_ENUM: 13 x, 14 y, 15 sub-position). Items
+// not filled read -1.
+class HOST_API DEV_LOCATION {
+public:
+    DEV_LOCATION();
+    // The item's value; an item outside 0 .. DEV_LOCATION_MAX - 1 is a host internal error.
+    int operator[](DEV_LOCATION_ENUM item) const;
+
+    // Builder face (same range rule).
+    void hb_set(DEV_LOCATION_ENUM item, int value);
+
+private:
+    int m_items[DEV_LOCATION_MAX]; // items by number, -1 when not filled
+};
+
+// The description of one power supply of the part (item store: boolean item 0, table 5, ...).
+class HOST_API DEV_POWER_SUPPLY_DESC : public DEV_ITEM_STORE {
+public:
+    explicit DEV_POWER_SUPPLY_DESC(DEV_POWER_SUPPLY_ENUM supply) : m_supply(supply) {}
+    // The supply described.
+    DEV_POWER_SUPPLY_ENUM get_power_supply_enum() const { return m_supply; }
+
+private:
+    DEV_POWER_SUPPLY_ENUM m_supply; // supply
+};
+
+// The part (ordering code) of the device: its power-supply descriptions.
+class HOST_API DEV_PART_INFO {
+public:
+    DEV_PART_INFO();
+    ~DEV_PART_INFO();
+    DEV_PART_INFO(const DEV_PART_INFO&) = delete;
+    DEV_PART_INFO& operator=(const DEV_PART_INFO&) = delete;
+
+    // The description of a supply; null when the part has none.
+    const DEV_POWER_SUPPLY_DESC* get_power_supply_desc(DEV_POWER_SUPPLY_ENUM supply) const;
+
+    // Builder face: the description of a supply, made empty on first use; removal.
+    DEV_POWER_SUPPLY_DESC* hb_power_supply_desc(DEV_POWER_SUPPLY_ENUM supply);
+    void hb_remove_power_supply_desc(DEV_POWER_SUPPLY_ENUM supply);
+
+private:
+    std::map<int, std::unique_ptr<DEV_POWER_SUPPLY_DESC>> m_supply_descs; // descriptions by supply
+};
+
+// The pads of the device (item store: item 4 DEV_PAD_INFO_INT_IO_BANK_COUNT, ...).
+class HOST_API DEV_PAD_INFO : public DEV_ITEM_STORE {};
+
+// The package of the device: the voltage of each supply at each IO bank (read through
+// CUT_ATOM_IO::get_voltage_at_io_bank).
+class HOST_API DEV_PKG_INFO {
+public:
+    // Builder face: the voltage level of a supply at an IO bank; DEV_VOLTAGE_NONE when not set.
+    void hb_set_voltage_at_io_bank(int io_bank, DEV_POWER_SUPPLY_ENUM supply,
+                                   DEV_VOLTAGE_ENUM voltage) {
+        m_voltages[std::make_pair(io_bank, static_cast<int>(supply))] = voltage;
+    }
+    DEV_VOLTAGE_ENUM hb_voltage_at_io_bank(int io_bank, DEV_POWER_SUPPLY_ENUM supply) const;
+
+private:
+    std::map<std::pair<int, int>, DEV_VOLTAGE_ENUM> m_voltages; // (bank, supply) -> level
+};
+
 // The die of the device; holds the die's place and route graphs.
 class HOST_API DEV_DIE_INFO {
 public:
@@ -94,14 +158,32 @@ public:
 
     // The die's place and route graphs; null when absent.
     DYGR_DIE_INFO* get_dygr_die_info() const;
+    // The location of a global location id: true and `location` filled for a known id; false
+    // (location untouched) for an id without one.
+    bool get_location(unsigned gid, DEV_LOCATION& location) const;
+    // Whether the global location id is enabled (bonded); false for an id never enabled.
+    bool is_global_id_enabled(unsigned gid) const;
+
+    // Builder face: the location of an id (x, y, sub-position); whether an id is enabled.
+    void hb_set_location(unsigned gid, int x, int y, int sub_position = 0);
+    void hb_set_global_id_enabled(unsigned gid, bool enabled = true);
+    // The element description of the location with this global id: the description of the
+    // location's element kind; null when the die has no such location.
+    const DEV_ELEMENT_DESC* get_element_desc_by_gid(unsigned gid) const;
 
     // Builder face: the graphs exist from construction; present false makes them absent.
     void hb_set_dygr_die_info_present(bool present) { m_dygr_present = present; }
     DYGR_DIE_INFO* hb_dygr_die_info() const { return m_dygr.get(); }
+    // Makes gid a location of the given element kind (replacing an earlier kind).
+    void hb_set_gid_element(unsigned gid, DEV_ELEMENT_ENUM kind);
 
 private:
     std::unique_ptr<DYGR_DIE_INFO> m_dygr; // die graphs, owned
     bool m_dygr_present = true;            // whether get_dygr_die_info answers them
+    std::map<unsigned, DEV_LOCATION> m_locations; // locations by global id
+    std::map<unsigned, bool> m_enabled;           // enabled flag by global id
+    std::map<unsigned, int> m_gid_kinds;   // element kind of each location, by global id
+    std::map<int, std::unique_ptr<DEV_ELEMENT_DESC>> m_gid_descs; // descriptions of those kinds
 };
 
 // The cell-record table of the device.
@@ -122,6 +204,9 @@ enum HB_DEVICE_PART {
     HB_DEVICE_BASIC_INFO,
     HB_DEVICE_DIE_INFO,
     HB_DEVICE_RQ_INFO,
+    HB_DEVICE_PART_INFO,
+    HB_DEVICE_PAD_INFO,
+    HB_DEVICE_PKG_INFO,
     HB_DEVICE_PART_MAX
 };
 
@@ -136,16 +221,25 @@ public:
     DEV_BASIC_INFO* get_basic_info() const;
     DEV_DIE_INFO* get_die_info() const;
     DEV_RQ_INFO* get_rq_info() const;
+    DEV_PART_INFO* get_part_info() const;
+    DEV_PAD_INFO* get_pad_info() const;
+    DEV_PKG_INFO* get_pkg_info() const;
 
     // Builder face: every part exists from construction (also while absent).
     void hb_set_present(HB_DEVICE_PART part, bool present);
     DEV_BASIC_INFO* hb_basic_info() const { return m_basic.get(); }
     DEV_DIE_INFO* hb_die_info() const { return m_die.get(); }
     DEV_RQ_INFO* hb_rq_info() const { return m_rq.get(); }
+    DEV_PART_INFO* hb_part_info() const { return m_part.get(); }
+    DEV_PAD_INFO* hb_pad_info() const { return m_pad.get(); }
+    DEV_PKG_INFO* hb_pkg_info() const { return m_pkg.get(); }
 
 private:
     std::unique_ptr<DEV_BASIC_INFO> m_basic; // basic information, owned
     std::unique_ptr<DEV_DIE_INFO> m_die;     // die information, owned
     std::unique_ptr<DEV_RQ_INFO> m_rq;       // cell-record table, owned
+    std::unique_ptr<DEV_PART_INFO> m_part;   // part information, owned
+    std::unique_ptr<DEV_PAD_INFO> m_pad;     // pad information, owned
+    std::unique_ptr<DEV_PKG_INFO> m_pkg;     // package information, owned
     bool m_present[HB_DEVICE_PART_MAX];      // whether each part is answered
 };

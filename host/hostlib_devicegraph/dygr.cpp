@@ -9,6 +9,18 @@ const DYGR_BACK_BIAS_REGION_INFO* DYGR_PLACE_INFO::get_back_bias_region_info() c
     return m_back_bias_present ? m_back_bias.get() : nullptr;
 }
 
+int DYGR_PLACE_INFO::get_num_element(DEV_ELEMENT_ENUM kind) const {
+    auto it = m_elements.find(static_cast<int>(kind));
+    return it != m_elements.end() ? static_cast<int>(it->second.size()) : 0;
+}
+
+unsigned DYGR_PLACE_INFO::get_global_id(DEV_ELEMENT_ENUM kind, int i) const {
+    auto it = m_elements.find(static_cast<int>(kind));
+    if (it == m_elements.end() || i < 0 || static_cast<size_t>(i) >= it->second.size())
+        return DEV_ILLEGAL_GLOBAL_ID;
+    return it->second[static_cast<size_t>(i)];
+}
+
 DYGR_DIE_INFO::DYGR_DIE_INFO()
     : m_place(std::make_unique<DYGR_PLACE_INFO>()), m_route(std::make_unique<DYGR_ROUTE_INFO>()) {
 }

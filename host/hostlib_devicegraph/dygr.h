@@ -5,7 +5,11 @@
 
 #include "hostlib_common/host_export.h"
 
+#include "hostlib_device/dev_enums.h"
+
+#include <map>
 #include <memory>
+#include <vector>
 
 // The back-bias regions of the die (opaque to the system).
 class HOST_API DYGR_BACK_BIAS_REGION_INFO {};
@@ -21,8 +25,24 @@ public:
     bool is_data_loaded() const { return m_loaded; }
     // The back-bias region information; null when absent.
     const DYGR_BACK_BIAS_REGION_INFO* get_back_bias_region_info() const;
+    // Width and height of the place grid (0 until set).
+    int get_nx() const { return m_nx; }
+    int get_ny() const { return m_ny; }
+    // Number of places of an element kind.
+    int get_num_element(DEV_ELEMENT_ENUM kind) const;
+    // Global id of the i-th place of a kind (in the order added); DEV_ILLEGAL_GLOBAL_ID when i
+    // is out of range.
+    unsigned get_global_id(DEV_ELEMENT_ENUM kind, int i) const;
 
     // Builder face.
+    void hb_set_size(int nx, int ny) {
+        m_nx = nx;
+        m_ny = ny;
+    }
+    // Appends a place of a kind with its global id.
+    void hb_add_element(DEV_ELEMENT_ENUM kind, unsigned gid) {
+        m_elements[static_cast<int>(kind)].push_back(gid);
+    }
     void hb_set_data_loaded(bool loaded) { m_loaded = loaded; }
     void hb_set_back_bias_region_info_present(bool present) { m_back_bias_present = present; }
 
@@ -30,6 +50,9 @@ private:
     bool m_loaded = true;                                    // place data loaded
     std::unique_ptr<DYGR_BACK_BIAS_REGION_INFO> m_back_bias; // back-bias regions, owned
     bool m_back_bias_present = true;                         // whether the getter answers them
+    int m_nx = 0;                                            // place-grid width
+    int m_ny = 0;                                            // place-grid height
+    std::map<int, std::vector<unsigned>> m_elements;         // global ids of the places by kind
 };
 
 class HOST_API DYGR_ROUTE_INFO {

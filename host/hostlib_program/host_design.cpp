@@ -2,6 +2,7 @@
 // entries and facade, and path-based name builders.
 #include "hostlib_program/host_design.h"
 
+#include "hostlib_devicemgr/dmgr.h"
 #include "hostlib_reports/msg.h"
 
 #include <string>
@@ -47,6 +48,20 @@ HB_HOST_DESIGN::~HB_HOST_DESIGN() {
         CDB_CMP_ENTRY::hb_unregister(m_cap.get());
     if (hdb_get_current_name_mgr() == m_names.get())
         hb_set_current_name_mgr(nullptr);
+    if (m_device != nullptr && DMGR_UTILITY::get_current_device() == m_device.get())
+        DMGR_UTILITY::hb_set_current_device(nullptr);
+}
+
+DEV_DEVICE* HB_HOST_DESIGN::add_device(DEV_FAMILY_ENUM family) {
+    l_require(family > DEV_FAMILY_INVALID && family < DEV_FAMILY_MAX, "device family out of range",
+              __LINE__);
+    if (m_device == nullptr)
+        m_device = std::make_unique<DEV_DEVICE>();
+    m_device->hb_basic_info()->hb_set_family_enum(family);
+    m_facade->hb_set_device_family(family);
+    m_chip->hb_set_user_family_enum(family);
+    DMGR_UTILITY::hb_set_current_device(m_device.get());
+    return m_device.get();
 }
 
 HDB_INSTANCE_NAME* HB_HOST_DESIGN::add_child_name(HDB_INSTANCE_NAME* parent, const char* unit) {

@@ -2,15 +2,18 @@
 // design root (made current), the compile's action point (string option 311 and the revision name
 // = the root's name), an atom netlist, a chip entry holding the netlist, a hierarchy entry, their
 // registration under the action point, and a facade over the action point (project name and
-// compile name = the root's name). It owns all of them; its destructor frees them and undoes the
-// registration and the current name manager when they are still its own. Builders of atoms and
-// names work on netlist() and root() directly.
+// compile name = the root's name), and on request the device it is compiled for. It owns all of
+// them; its destructor frees them and undoes the registration, the current name manager and the
+// current device when they are still its own. Builders of atoms and names work on netlist() and
+// root() directly.
 #pragma once
 
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
 #include "hostlib_atomnetlist/db_port_types.h"
 #include "hostlib_chipdb/cdb_chip_db.h"
 #include "hostlib_common/host_export.h"
+#include "hostlib_device/dev_device.h"
+#include "hostlib_device/dev_enums.h"
 #include "hostlib_hierarchy/hdb.h"
 #include "hostlib_program/cmp_facade.h"
 
@@ -43,6 +46,14 @@ public:
     // The instance name of such a path, or null.
     HDB_INSTANCE_NAME* find_name(const char* path) const;
 
+    // The device the design is compiled for, of this family: made on the first call (later calls
+    // change its family), made the current device of the device manager, and set as the family
+    // of the facade and of the chip entry. A family outside 1 to DEV_FAMILY_MAX - 1 is a host
+    // internal error. Owned by the design.
+    DEV_DEVICE* add_device(DEV_FAMILY_ENUM family);
+    // The device of add_device; null before the first call.
+    DEV_DEVICE* device() const { return m_device.get(); }
+
     // The parts of the design, owned by it; never null.
     HDB_NAME_MGR* name_mgr() const { return m_names.get(); }
     HDB_INSTANCE_NAME* root() const { return m_root; }
@@ -62,4 +73,5 @@ private:
     std::unique_ptr<CDB_HIERARCHY_DB_ENTRY> m_hierarchy; // hierarchy entry over m_netlist, m_root
     std::unique_ptr<CDB_DB_ENTRIES> m_entries;           // the entries registered under m_cap
     std::unique_ptr<CMP_FACADE> m_facade;                // facade over m_cap
+    std::unique_ptr<DEV_DEVICE> m_device;                // device of add_device, or null
 };

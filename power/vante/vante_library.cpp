@@ -16,6 +16,7 @@
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicegraph/dygr.h"
 #include "hostlib_devicemgr/dmgr.h"
+#include "hostlib_enumtext/astr.h"
 #include "hostlib_hierarchy/hdb.h"
 #include "hostlib_program/cmp_facade.h"
 #include "hostlib_settings/cfg.h"
@@ -67,6 +68,47 @@ DYGR_DIE_INFO* l_get_current_dygr_die_info(const char* dev_die_info_condition) {
     if (dev_die_info == nullptr)
         VANTE_INTERNAL_ERROR(dev_die_info_condition);
     return dev_die_info->get_dygr_die_info();
+}
+
+// Host numbers of the device queries.
+constexpr DEV_POWER_SUPPLY_ENUM l_supply_qz_class = static_cast<DEV_POWER_SUPPLY_ENUM>(51);
+constexpr DEV_POWER_SUPPLY_ENUM l_supply_per_bank = static_cast<DEV_POWER_SUPPLY_ENUM>(24);
+constexpr DEV_POWER_REGION_ENUM l_region_per_bank = static_cast<DEV_POWER_REGION_ENUM>(16);
+constexpr DEV_ELEMENT_ENUM l_element_hps_interface = static_cast<DEV_ELEMENT_ENUM>(1752);
+constexpr DEV_ELEMENT_ENUM l_element_hps_cpu = static_cast<DEV_ELEMENT_ENUM>(1129);
+constexpr DEV_VOLTAGE_ENUM l_vccio_level_1_8v = static_cast<DEV_VOLTAGE_ENUM>(33);
+constexpr DEV_LOCATION_ENUM l_location_x = static_cast<DEV_LOCATION_ENUM>(13);
+constexpr DEV_LOCATION_ENUM l_location_y = static_cast<DEV_LOCATION_ENUM>(14);
+constexpr DB_INPUT_PORT_TYPE l_iport_lvds_dpa = static_cast<DB_INPUT_PORT_TYPE>(188);
+constexpr CGA_BOOL_DATA_ENUM l_param_lvds_uses_dpa = static_cast<CGA_BOOL_DATA_ENUM>(36);
+constexpr int l_pll_type_lvds = 1;
+
+// The basic information of the current device; internal errors without device or information.
+const DEV_BASIC_INFO* l_get_current_basic_info() {
+    const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    if (device == nullptr)
+        VANTE_INTERNAL_ERROR("device != NULL");
+    const DEV_BASIC_INFO* basic_info = device->get_basic_info();
+    if (basic_info == nullptr)
+        VANTE_INTERNAL_ERROR("basic_info != NULL");
+    return basic_info;
+}
+
+// The die information of the current device; internal error "dev_die_info != NULL" without it.
+const DEV_DIE_INFO* l_get_current_dev_die_info() {
+    const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    const DEV_DIE_INFO* dev_die_info = device != nullptr ? device->get_die_info() : nullptr;
+    if (dev_die_info == nullptr)
+        VANTE_INTERNAL_ERROR("dev_die_info != NULL");
+    return dev_die_info;
+}
+
+// One item of the location of a global id; -1 when the die has no location for it.
+int l_location_item(const DEV_DIE_INFO* dev_die_info, unsigned gid, DEV_LOCATION_ENUM item) {
+    DEV_LOCATION location;
+    if (!dev_die_info->get_location(gid, location))
+        return -1;
+    return location[item];
 }
 
 // The switch vante_all_lcell_regouts_are_valid, read on the first call only.
@@ -328,6 +370,293 @@ void vante_lib_disconnect_hdb_names_from_oterms(CDB_ATOM_NETLIST* netlist) {
             if (oterm_iname == nullptr)
                 VANTE_INTERNAL_ERROR("oterm_iname != NULL");
             oterm_iname->set_oterm_link(nullptr);
+        }
+    }
+}
+
+// ---- Device and netlist queries ----------------------------------------------------------------
+
+bool vante_lib_get_is_qz_device() {
+    static bool s_is_computed = false;
+    static bool s_is_qz_device = false;
+    if (!s_is_computed) {
+        const DEV_DEVICE* dev_device = DMGR_UTILITY::get_current_device();
+        if (dev_device == nullptr)
+            VANTE_INTERNAL_ERROR("dev_device != NULL");
+        const DEV_PART_INFO* dev_part_info = dev_device->get_part_info();
+        if (dev_part_info == nullptr)
+            VANTE_INTERNAL_ERROR("dev_part_info != NULL");
+        const DEV_POWER_SUPPLY_DESC* supply_desc =
+            dev_part_info->get_power_supply_desc(l_supply_qz_class);
+        s_is_qz_device = supply_desc != nullptr && supply_desc->is_valid_bool_enum(0) &&
+                         supply_desc->get_bool_data(0);
+        s_is_computed = true;
+    }
+    return s_is_qz_device;
+}
+
+bool vante_lib_is_device_sorel_lp() {
+    static bool s_is_computed = false;
+    static bool s_is_sorel_lp = false;
+    if (!s_is_computed) {
+        const DEV_BASIC_INFO* basic_info = l_get_current_basic_info();
+        int device_number = static_cast<int>(basic_info->get_device_enum());
+        s_is_sorel_lp = device_number == 503 || device_number == 506 ||
+                        static_cast<int>(basic_info->get_family_enum()) == 40;
+        s_is_computed = true;
+    }
+    return s_is_sorel_lp;
+}
+
+bool vante_lib_family_is_pre_28nm() {
+    DEV_FAMILY_ENUM dev_family = l_get_current_basic_info()->get_family_enum();
+    if (!(dev_family > DEV_FAMILY_INVALID && dev_family < DEV_FAMILY_MAX))
+        VANTE_INTERNAL_ERROR("dev_family > DEV_FAMILY_INVALID && dev_family < DEV_FAMILY_MAX");
+    switch (static_cast<int>(dev_family)) {
+    case 8:
+    case 9:
+    case 17:
+    case 41:
+    case 43:
+    case 48:
+    case 57:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool vante_is_supported_device() {
+    const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    if (device == nullptr)
+        return true;
+    const DEV_BASIC_INFO* basic_info = device->get_basic_info();
+    if (basic_info == nullptr)
+        return true;
+    int device_number = static_cast<int>(basic_info->get_device_enum());
+    return device_number != 37 && device_number != 40 && device_number != 45;
+}
+
+int vante_get_num_element(DEV_ELEMENT_ENUM element, bool only_enabled) {
+    const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    const DEV_DIE_INFO* die_info = device != nullptr ? device->get_die_info() : nullptr;
+    const DYGR_DIE_INFO* dygr_die_info =
+        die_info != nullptr ? die_info->get_dygr_die_info() : nullptr;
+    if (dygr_die_info == nullptr)
+        VANTE_INTERNAL_ERROR("die_info != NULL");
+    const DYGR_PLACE_INFO* place_info = dygr_die_info->get_place_info();
+    if (place_info == nullptr)
+        VANTE_INTERNAL_ERROR("place_info != NULL");
+    if (!place_info->is_data_loaded())
+        VANTE_INTERNAL_ERROR("place_info->is_data_loaded()");
+    int num_elements = place_info->get_num_element(element);
+    if (!only_enabled)
+        return num_elements;
+    int num_enabled = 0;
+    for (int i = 0; i < num_elements; ++i)
+        if (die_info->is_global_id_enabled(place_info->get_global_id(element, i)))
+            ++num_enabled;
+    return num_enabled;
+}
+
+bool vante_has_hps_interface() {
+    const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    const DEV_DIE_INFO* die_info = device != nullptr ? device->get_die_info() : nullptr;
+    const DYGR_DIE_INFO* dygr_die_info =
+        die_info != nullptr ? die_info->get_dygr_die_info() : nullptr;
+    if (dygr_die_info == nullptr)
+        return false;
+    const DYGR_PLACE_INFO* place_info = dygr_die_info->get_place_info();
+    if (place_info == nullptr)
+        VANTE_INTERNAL_ERROR("place_info != NULL");
+    if (!place_info->is_data_loaded())
+        return false;
+    return place_info->get_num_element(l_element_hps_interface) > 0;
+}
+
+int vante_get_hps_cpu_count() {
+    const DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    const DEV_BASIC_INFO* basic_info = device != nullptr ? device->get_basic_info() : nullptr;
+    const DEV_ELEMENT_DESC* cpu_desc =
+        basic_info != nullptr ? basic_info->get_element_desc(l_element_hps_cpu) : nullptr;
+    // A description without its count answers as no description, not as a host failure.
+    if (cpu_desc == nullptr || !cpu_desc->is_valid_int_enum(2))
+        return 0;
+    return cpu_desc->get_int_data(2);
+}
+
+double vante_get_vccpgm_voltage() {
+    const CDB_CHIP_DB_ENTRY* chip_entry = vante_lib_get_cdb_chip_db_entry();
+    if (chip_entry == nullptr)
+        VANTE_INTERNAL_ERROR("chip_entry != 0");
+    DEV_VOLTAGE_ENUM vccpgm_voltage_enum = chip_entry->get_configuration_vccio_level();
+    if (vccpgm_voltage_enum == l_vccio_level_1_8v)
+        return 1.8;
+    double vccpgm_voltage = 0.0;
+    if (!CUT_VOLTAGE_UTIL::get_real_voltage_from_dev_enum(vccpgm_voltage_enum, &vccpgm_voltage))
+        VANTE_INTERNAL_ERROR("CUT_VOLTAGE_UTIL::get_real_voltage_from_dev_enum("
+                             "vccpgm_voltage_enum, &vccpgm_voltage)");
+    return vccpgm_voltage;
+}
+
+DEV_VOLTAGE_ENUM vante_lib_get_voltage_at_io_bank(const CUT_ATOM_IO* cut_atom_io, int io_bank,
+                                                  DEV_POWER_SUPPLY_ENUM supply) {
+    const DEV_DEVICE* dev_device = DMGR_UTILITY::get_current_device();
+    if (dev_device == nullptr)
+        VANTE_INTERNAL_ERROR("dev_device != NULL");
+    const DEV_PKG_INFO* dev_pkg_info = dev_device->get_pkg_info();
+    if (dev_pkg_info == nullptr)
+        VANTE_INTERNAL_ERROR("dev_pkg_info != NULL");
+    if (s_vante_lib_cmp_facade == nullptr)
+        VANTE_INTERNAL_ERROR("s_vante_lib_cmp_facade");
+    const HDB_CMP_ACTION_PT_INSTANCE* cap = s_vante_lib_cmp_facade->get_cmp_action_pt_instance();
+    if (cap == nullptr)
+        VANTE_INTERNAL_ERROR("cap != NULL");
+    if (cut_atom_io == nullptr)
+        VANTE_INTERNAL_ERROR("cut_atom_io");
+    return cut_atom_io->get_voltage_at_io_bank(io_bank, supply, dev_pkg_info, cap);
+}
+
+int vante_get_num_active_quad_strips(CDB_ATOM_NETLIST* atom_netlist) {
+    if (atom_netlist == nullptr)
+        VANTE_INTERNAL_ERROR("atom_netlist != NULL");
+    int nx = vante_lib_get_dygr_place_info()->get_nx();
+    const DEV_DIE_INFO* dev_die_info = l_get_current_dev_die_info();
+    int num_active_strips = 0;
+    int first_x = -1;
+    for (CDB_ATOM_NETLIST::NODE_ITER node_it = atom_netlist->begin_node_list();
+         node_it != atom_netlist->end_node_list(); ++node_it) {
+        const CDB_ATOM_NODE* atom = *node_it;
+        if (atom == nullptr || !atom->is_hssi_quad())
+            continue;
+        int x = l_location_item(dev_die_info, atom->get_location_index(), l_location_x);
+        if (!(0 <= x && x < nx))
+            VANTE_INTERNAL_ERROR("0 <= x && x < nx");
+        if (num_active_strips == 0) {
+            num_active_strips = 1;
+            first_x = x;
+        } else if (x != first_x) {
+            // A die has at most two strips: the second place ends the walk.
+            num_active_strips = 2;
+            break;
+        }
+    }
+    return num_active_strips;
+}
+
+bool vante_drives_lvds_dpa(const CDB_ATOM_OTERM* clock_oterm, int split, bool& drives_at_or_above,
+                           bool& drives_below, bool& dpa_at_or_above, bool& dpa_below) {
+    if (clock_oterm == nullptr)
+        VANTE_INTERNAL_ERROR("clock_oterm != NULL");
+    const DEV_DIE_INFO* dev_die_info = l_get_current_dev_die_info();
+    bool drives_lvds = false;
+    for (CDB_OTERM_DEST_ITER_OF it = clock_oterm->begin_iterm_fanout();
+         it != clock_oterm->end_iterm_fanout(); ++it) {
+        const CDB_ATOM_ITERM* fanout_iterm = *it;
+        if (fanout_iterm == nullptr)
+            VANTE_INTERNAL_ERROR("fanout_iterm != NULL");
+        const CDB_ATOM_NODE* fanout_atom = fanout_iterm->get_my_node();
+        if (fanout_atom == nullptr)
+            VANTE_INTERNAL_ERROR("fanout_atom != NULL");
+        bool is_lvds_receiver = fanout_atom->is_lvds_receiver();
+        if (!is_lvds_receiver && !fanout_atom->is_lvds_other())
+            continue;
+        drives_lvds = true;
+        bool uses_dpa = false;
+        if (is_lvds_receiver) {
+            const CDB_ATOM_ITERM* dpa_iterm =
+                fanout_atom->get_input_term_by_type(l_iport_lvds_dpa, 0);
+            if (cdb_is_connected(dpa_iterm)) {
+                uses_dpa = true;
+            } else {
+                const CGA_INTERFACE* cga = cga_current_interface();
+                bool dpa_param = false;
+                uses_dpa = cga != nullptr &&
+                           cga->get_bool_data(fanout_atom, l_param_lvds_uses_dpa, dpa_param) &&
+                           dpa_param;
+            }
+        }
+        int y = l_location_item(dev_die_info, fanout_atom->get_location_index(), l_location_y);
+        bool at_or_above = y >= split;
+        if (at_or_above)
+            drives_at_or_above = true;
+        else
+            drives_below = true;
+        if (uses_dpa && at_or_above)
+            dpa_at_or_above = true;
+        if (uses_dpa && !at_or_above)
+            dpa_below = true;
+    }
+    return drives_lvds;
+}
+
+void vante_calculate_lvds_dpa_usage(CDB_ATOM_NODE* pll, int& num_at_or_above, int& num_below,
+                                    bool& uses_dpa_at_or_above, bool& uses_dpa_below) {
+    if (!(pll != nullptr && pll->is_pll()))
+        VANTE_INTERNAL_ERROR("pll != NULL && pll->is_pll()");
+    if (CUT_PLL_UTIL::get_pll_type(pll) != l_pll_type_lvds ||
+        !CUT_PLL_UTIL::is_lvds_mode_supported(pll))
+        return;
+    const DEV_DIE_INFO* dev_die_info = l_get_current_dev_die_info();
+    int split = l_location_item(dev_die_info, pll->get_location_index(), l_location_y);
+    CUT_PLL_OUTPUT_CLOCK_LIST used_clocks;
+    CUT_PLL_UTIL::get_used_output_clocks_list(pll, used_clocks);
+    for (const CUT_PLL_OUTPUT_CLOCK& clock : used_clocks) {
+        const CDB_ATOM_OTERM* clock_oterm = pll->get_output_term_by_type(clock.type, clock.index);
+        if (clock_oterm == nullptr)
+            VANTE_INTERNAL_ERROR("clock_oterm != NULL");
+        bool drives_at_or_above = false;
+        bool drives_below = false;
+        bool dpa_at_or_above = false;
+        bool dpa_below = false;
+        vante_drives_lvds_dpa(clock_oterm, split, drives_at_or_above, drives_below,
+                              dpa_at_or_above, dpa_below);
+        if (drives_at_or_above)
+            ++num_at_or_above;
+        if (drives_below)
+            ++num_below;
+        if (!uses_dpa_at_or_above)
+            uses_dpa_at_or_above = dpa_at_or_above;
+        if (dpa_below)
+            uses_dpa_below = true;
+    }
+}
+
+void vante_lib_force_chip_db_entry_voltage_from_ini() {
+    CDB_CHIP_DB_ENTRY* chip_entry = vante_lib_get_cdb_chip_db_entry();
+    const DEV_DEVICE* dev_device = DMGR_UTILITY::get_current_device();
+    if (dev_device == nullptr)
+        VANTE_INTERNAL_ERROR("dev_device != NULL");
+    const DEV_PAD_INFO* dev_pad_info = dev_device->get_pad_info();
+    if (dev_pad_info == nullptr)
+        VANTE_INTERNAL_ERROR("dev_pad_info != NULL");
+    if (!dev_pad_info->is_valid_int_enum(DEV_PAD_INFO_INT_IO_BANK_COUNT))
+        VANTE_INTERNAL_ERROR("dev_pad_info->is_valid_int_enum(DEV_PAD_INFO_INT_IO_BANK_COUNT)");
+    int num_io_banks = dev_pad_info->get_int_data(DEV_PAD_INFO_INT_IO_BANK_COUNT);
+    if (!(num_io_banks >= 0))
+        VANTE_INTERNAL_ERROR("num_io_banks >= 0");
+    MEM_STL_STRING variable;
+    for (int supply_number = 0; supply_number < DEV_POWER_SUPPLY_MAX; ++supply_number) {
+        DEV_POWER_SUPPLY_ENUM supply = static_cast<DEV_POWER_SUPPLY_ENUM>(supply_number);
+        for (int region_number = 0; region_number < DEV_POWER_REGION_MAX; ++region_number) {
+            DEV_POWER_REGION_ENUM region = static_cast<DEV_POWER_REGION_ENUM>(region_number);
+            variable = "vante_force_power_supply_";
+            variable += astr_get_debug_string(supply);
+            variable += "_";
+            variable += astr_get_debug_string(region);
+            int voltage = cfg_get_int_value(variable.c_str(), -1);
+            if (voltage < 0)
+                continue;
+            bool is_per_bank =
+                region == l_region_per_bank ||
+                (supply == l_supply_per_bank && (region_number == 1 || region_number == 2));
+            if (!is_per_bank) {
+                chip_entry->set_power_region_voltage(supply, region, voltage, 0);
+                continue;
+            }
+            for (int bank = 0; bank < num_io_banks; ++bank)
+                chip_entry->set_power_region_voltage(supply, region, voltage,
+                                                     static_cast<unsigned>(bank));
         }
     }
 }

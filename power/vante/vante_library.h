@@ -1,11 +1,13 @@
 // Process-wide state of the power-analyzer run under way and the questions every subsystem asks
-// of the atom netlist. The host sets the compiler facade and the module flags before it runs the
-// readers; the readers drive the progress bar through that facade. The power-term predicates
-// decide which atoms and terminals carry activity that matters; the name links tie each instance
-// name of the design hierarchy to the output terminal it names while names are being matched.
-// Plain process-wide variables without locks: every call comes from the host's thread.
+// of the atom netlist and the device. The host sets the compiler facade and the module flags
+// before it runs the readers; the readers drive the progress bar through that facade. The
+// power-term predicates decide which atoms and terminals carry activity that matters; the name
+// links tie each instance name to the output terminal it names while names are being matched.
+// The device queries answer device class, die contents, voltages, transceiver strips and LVDS use
+// of PLLs, and apply the settings' voltage overrides. Plain process-wide data without locks.
 #pragma once
 
+#include "hostlib_device/dev_enums.h"
 #include "power/vante/vante_export.h"
 
 class CDB_ATOM_ITERM;
@@ -14,6 +16,7 @@ class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
 class CDB_CHIP_DB_ENTRY;
 class CMP_FACADE;
+class CUT_ATOM_IO;
 class DYGR_BACK_BIAS_REGION_INFO;
 class DYGR_DIE_INFO;
 class DYGR_PLACE_INFO;
@@ -125,3 +128,82 @@ VANTE_ACTIVITY_API void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* 
 // Clears the link of the instance name of every used output terminal. Nothing for null. Internal
 // error for a used terminal without an instance name.
 VANTE_ACTIVITY_API void vante_lib_disconnect_hdb_names_from_oterms(CDB_ATOM_NETLIST* netlist);
+
+// ---- Device and netlist queries ------------------------------------------------------------
+
+// Whether the current device is of the "qz" class: its part describes supply 51 with boolean
+// item 0 set and true. Decided on the first call and kept for the life of the process. Internal
+// error without a current device or part information.
+VANTE_ACTIVITY_API bool vante_lib_get_is_qz_device();
+
+// Whether the current device is of the low-power class: device number 503 or 506, or family 40.
+// Decided on the first call and kept for the life of the process. Internal error without a
+// current device or basic information.
+VANTE_ACTIVITY_API bool vante_lib_is_device_sorel_lp();
+
+// Whether the current device's family predates 28 nm: false for the families 8, 9, 17, 41, 43, 48
+// and 57, true for every other family 1..58. Internal error without a current device or basic
+// information, and for a family outside 1..58.
+VANTE_ACTIVITY_API bool vante_lib_family_is_pre_28nm();
+
+// Whether the current device is supported: true without a current device; false exactly for the
+// device numbers 37, 40 and 45.
+VANTE_ACTIVITY_API bool vante_is_supported_device();
+
+// Number of elements of a kind on the die's place graph; with only_enabled, only those whose
+// global id the die information reports as enabled. Internal error without die information,
+// place information, or with the place data not loaded.
+VANTE_ACTIVITY_API int vante_get_num_element(DEV_ELEMENT_ENUM element, bool only_enabled);
+
+// Whether the die has a hard processor system interface (an element of kind 1752). False
+// without device, die information or die graph, or with the place data not loaded; internal
+// error without place information.
+VANTE_ACTIVITY_API bool vante_has_hps_interface();
+
+// Number of CPUs of the hard processor system: integer item 2 of the description of element
+// kind 1129; 0 without device, basic information, that description or its item 2.
+VANTE_ACTIVITY_API int vante_get_hps_cpu_count();
+
+// Voltage (volts) of the configuration supply: level 33 of the chip entry's configuration VCCIO
+// reads 1.8, any other level its real voltage. Internal error without chip entry (as
+// vante_lib_get_cdb_chip_db_entry) and for a level without a real voltage.
+VANTE_ACTIVITY_API double vante_get_vccpgm_voltage();
+
+// Voltage level of a supply at an IO bank of the current device's package, as the IO utility
+// answers it for the compile's action point. Internal error without device, package
+// information, facade, action point or IO utility.
+VANTE_ACTIVITY_API DEV_VOLTAGE_ENUM vante_lib_get_voltage_at_io_bank(const CUT_ATOM_IO* cut_atom_io,
+                                                                     int io_bank,
+                                                                     DEV_POWER_SUPPLY_ENUM supply);
+
+// Number of transceiver strips in use (0, 1 or 2): the transceiver-quad atoms of the netlist in
+// node-list order; the first counts one, the first later one at another place-grid x counts the
+// second. Internal error for a null netlist, without place graph or die information, and for an
+// x outside the place grid.
+VANTE_ACTIVITY_API int vante_get_num_active_quad_strips(CDB_ATOM_NETLIST* atom_netlist);
+
+// Whether the clock terminal drives LVDS atoms (LVDS receivers or the other LVDS kind). For each
+// one the four flags are set, never cleared: drives_at_or_above / drives_below by whether the
+// atom's y is at or above `split`; dpa_at_or_above / dpa_below likewise for atoms that use DPA
+// (an LVDS receiver whose input 188 is connected, or else whose boolean parameter 36 is true).
+// Internal error for a null terminal, without die information, for a null fan-out entry or one
+// without atom.
+VANTE_ACTIVITY_API bool vante_drives_lvds_dpa(const CDB_ATOM_OTERM* clock_oterm, int split,
+                                              bool& drives_at_or_above, bool& drives_below,
+                                              bool& dpa_at_or_above, bool& dpa_below);
+
+// Adds up the LVDS use of a PLL of type 1 with LVDS mode (other PLLs leave everything alone):
+// for each used output clock, one to num_at_or_above / num_below when it drives LVDS atoms at
+// or above / below the PLL's y, and uses_dpa_at_or_above / uses_dpa_below set when such atoms
+// use DPA. The caller initialises the four. Internal error for an atom that is no PLL, without
+// die information, and for a used clock without its output terminal.
+VANTE_ACTIVITY_API void vante_calculate_lvds_dpa_usage(CDB_ATOM_NODE* pll, int& num_at_or_above,
+                                                       int& num_below, bool& uses_dpa_at_or_above,
+                                                       bool& uses_dpa_below);
+
+// Applies the settings vante_force_power_supply_<supply>_<region> (debug names of the supply and
+// region; integers, unset = -1) to the chip entry: a value of 0 or more overrides that voltage,
+// for every IO bank in region 16 and for supply 24 in regions 1 and 2, else for bank 0. Reads
+// all 78 x 151 settings. Internal error without chip entry, device or pad information, or
+// without a valid, non-negative IO bank count.
+VANTE_ACTIVITY_API void vante_lib_force_chip_db_entry_voltage_from_ini();

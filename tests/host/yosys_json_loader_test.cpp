@@ -2,9 +2,11 @@
 // of a Yosys JSON netlist onto the host's compiled design, the bundled sample design, and the
 // rejection of bad files.
 #include "design_loader/yosys_json_loader.h"
+#include "hostlib_devicemgr/dmgr.h"
 #include "testsupport/host_test.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,15 +30,36 @@ protected:
         return design;
     }
 
-    // Every used output terminal by the short path of its instance name.
-    static std::map<std::string, CDB_ATOM_OTERM*> terminals(const HB_HOST_DESIGN& design) {
-        std::map<std::string, CDB_ATOM_OTERM*> found;
+    // Every used output terminal by the short path of its instance name and its port type (the
+    // two outputs of an input pad share one name).
+    typedef std::map<std::pair<std::string, int>, CDB_ATOM_OTERM*> TERMS;
+    static TERMS terminals(const HB_HOST_DESIGN& design) {
+        TERMS found;
         for (auto it = design.netlist()->begin_node_list(); it != design.netlist()->end_node_list();
              ++it) {
-            for (auto term = (*it)->begin_oterm(); term != (*it)->end_oterm(); ++term)
-                found[std::string((*term)->get_string_hpath().c_str())] = *term;
+            for (auto term = (*it)->begin_oterm(); term != (*it)->end_oterm(); ++term) {
+                const std::pair<std::string, int> key((*term)->get_string_hpath().c_str(),
+                                                      (*term)->get_any_usage_as());
+                EXPECT_EQ(0u, found.count(key)) << key.first;
+                found[key] = *term;
+            }
         }
         return found;
+    }
+
+    // The terminal of a name and port type; null when there is none.
+    static CDB_ATOM_OTERM* term(const TERMS& terms, const char* path, int port_type) {
+        const TERMS::const_iterator found =
+            terms.find(std::make_pair(std::string(path), port_type));
+        return found == terms.end() ? nullptr : found->second;
+    }
+
+    // The atom of the terminals of a name; null when no terminal has it.
+    static const CDB_ATOM_NODE* atom(const TERMS& terms, const char* path) {
+        const TERMS::const_iterator found =
+            terms.lower_bound(std::make_pair(std::string(path), INT_MIN));
+        return found == terms.end() || found->first.first != path ? nullptr
+                                                                  : found->second->get_my_node();
     }
 
     // What drives an input: "VCC", "GND", "open", or the path of the driving terminal.
@@ -50,15 +73,24 @@ protected:
         return iterm->get_source()->get_string_hpath().c_str();
     }
 
-    // Every used output terminal has an instance name of its own.
+    // Every used output terminal has an instance name of its own, except that the core-side
+    // output of a pad has the pin's name: the name of its unconnected pad-io output.
     static void expect_unique_names(const HB_HOST_DESIGN& design) {
         std::set<const HDB_INSTANCE_NAME*> names;
         size_t terms = 0;
         for (auto it = design.netlist()->begin_node_list(); it != design.netlist()->end_node_list();
              ++it) {
+            const CDB_ATOM_OTERM* padio =
+                (*it)->is_io() ? (*it)->get_output_term_by_type(HB_OPORT_PADIO, 0) : nullptr;
             for (auto term = (*it)->begin_oterm(); term != (*it)->end_oterm(); ++term) {
-                ++terms;
                 ASSERT_NE(nullptr, (*term)->get_instance_name());
+                if ((*term)->get_any_usage_as() == HB_OPORT_IO_COMBOUT) {
+                    ASSERT_NE(nullptr, padio);
+                    EXPECT_EQ(padio->get_instance_name(), (*term)->get_instance_name());
+                    EXPECT_FALSE(cdb_is_connected(padio));
+                    continue;
+                }
+                ++terms;
                 names.insert((*term)->get_instance_name());
             }
         }
@@ -89,13 +121,13 @@ TEST_F(YosysJsonLoaderTest, MapsPortsCellsConstantsAndNames) {
     };
     const TERM_CASE term_cases[] = {
         {"chip|clk", HB_OPORT_PADIO, IN_PAD},
-        {"chip|clk~combout", HB_OPORT_IO_COMBOUT, IN_PAD},
-        {"chip|d[1]~combout", HB_OPORT_IO_COMBOUT, IN_PAD},
+        {"chip|clk", HB_OPORT_IO_COMBOUT, IN_PAD},
+        {"chip|d[1]", HB_OPORT_IO_COMBOUT, IN_PAD},
         {"chip|sel[0]", HB_OPORT_PADIO, IN_PAD},
         {"chip|q", HB_OPORT_PADIO, OUT_PAD},
         {"chip|y[0]", HB_OPORT_PADIO, OUT_PAD},
         {"chip|pin", HB_OPORT_PADIO, BIDIR_PAD},
-        {"chip|pin~combout", HB_OPORT_IO_COMBOUT, BIDIR_PAD},
+        {"chip|pin", HB_OPORT_IO_COMBOUT, BIDIR_PAD},
         {"chip|rd", HB_OPORT_PADIO, BIDIR_PAD},
         // Fewest levels first: u_core.r wins over u_core.u_sub.out; the port name q is the pad's.
         {"chip|u_core|r", HB_OPORT_REGOUT, FF},
@@ -111,13 +143,12 @@ TEST_F(YosysJsonLoaderTest, MapsPortsCellsConstantsAndNames) {
         // Levels split at '.' outside brackets only.
         {"chip|u_core|arr[0.5]", HB_OPORT_COMBOUT, LCELL},
     };
-    const std::map<std::string, CDB_ATOM_OTERM*> terms = terminals(*design);
+    const TERMS terms = terminals(*design);
     EXPECT_EQ(28u, terms.size());
     for (const TERM_CASE& c : term_cases) {
         SCOPED_TRACE(c.path);
-        const auto found = terms.find(c.path);
-        ASSERT_TRUE(found != terms.end());
-        const CDB_ATOM_OTERM* oterm = found->second;
+        const CDB_ATOM_OTERM* oterm = term(terms, c.path, c.port_type);
+        ASSERT_NE(nullptr, oterm);
         const CDB_ATOM_NODE* node = oterm->get_my_node();
         EXPECT_EQ(c.port_type, oterm->get_any_usage_as());
         EXPECT_EQ(c.kind == FF, oterm->is_registered());
@@ -141,16 +172,16 @@ TEST_F(YosysJsonLoaderTest, MapsPortsCellsConstantsAndNames) {
         const char* source;
     };
     const INPUT_CASE input_cases[] = {
-        {"chip|u_core|r", HB_IPORT_CLK, 0, "chip|clk~combout"},
+        {"chip|u_core|r", HB_IPORT_CLK, 0, "chip|clk"},
         {"chip|u_core|r", HB_IPORT_DATAIN, 0, "chip|u_core|mux_out"},
-        {"chip|u_core|r", HB_IPORT_RESET, 0, "chip|rst_n~combout"},
+        {"chip|u_core|r", HB_IPORT_RESET, 0, "chip|rst_n"},
         // Six data inputs in pin order: DATAA..DATAD, then DATAA and DATAB with index 1.
-        {"chip|u_core|mux_out", HB_IPORT_DATAA, 0, "chip|d[1]~combout"},
-        {"chip|u_core|mux_out", HB_IPORT_DATAB, 0, "chip|d[2]~combout"},
+        {"chip|u_core|mux_out", HB_IPORT_DATAA, 0, "chip|d[1]"},
+        {"chip|u_core|mux_out", HB_IPORT_DATAB, 0, "chip|d[2]"},
         {"chip|u_core|mux_out", HB_IPORT_DATAC, 0, "VCC"},
         {"chip|u_core|mux_out", HB_IPORT_DATAD, 0, "open"},
-        {"chip|u_core|mux_out", HB_IPORT_DATAA, 1, "chip|sel[1]~combout"}, // upto: bits[0] is [1]
-        {"chip|u_core|mux_out", HB_IPORT_DATAB, 1, "chip|sel[0]~combout"},
+        {"chip|u_core|mux_out", HB_IPORT_DATAA, 1, "chip|sel[1]"}, // upto: bits[0] is [1]
+        {"chip|u_core|mux_out", HB_IPORT_DATAB, 1, "chip|sel[0]"},
         {"chip|q", HB_IPORT_DATAIN, 0, "chip|u_core|r"},
         {"chip|q", HB_IPORT_OE, 0, "VCC"},
         {"chip|y[0]", HB_IPORT_DATAIN, 0, "GND"},
@@ -162,11 +193,11 @@ TEST_F(YosysJsonLoaderTest, MapsPortsCellsConstantsAndNames) {
         {"chip|rd", HB_IPORT_DATAIN, 0, "open"},
         {"chip|rd", HB_IPORT_OE, 0, "GND"},
         // A two-bit word-level register: one atom per bit, the clock shared.
-        {"chip|u_core|oe", HB_IPORT_CLK, 0, "chip|clk~combout"},
+        {"chip|u_core|oe", HB_IPORT_CLK, 0, "chip|clk"},
         {"chip|u_core|oe", HB_IPORT_DATAIN, 0, "chip|u_core|mux_out"},
-        {"chip|u_core|oe_reg~Q[1]", HB_IPORT_CLK, 0, "chip|clk~combout"},
+        {"chip|u_core|oe_reg~Q[1]", HB_IPORT_CLK, 0, "chip|clk"},
         {"chip|u_core|oe_reg~Q[1]", HB_IPORT_DATAIN, 0, "VCC"},
-        {"chip|w[0]", HB_IPORT_DATAA, 0, "chip|rd~combout"},
+        {"chip|w[0]", HB_IPORT_DATAA, 0, "chip|rd"},
         {"chip|w[0]", HB_IPORT_DATAB, 0, "chip|u_core|oe_reg~Q[1]"},
         {"chip|w[1]", HB_IPORT_DATAA, 0, "chip|w[0]"},
         {"chip|$abc$5", HB_IPORT_DATAA, 0, "chip|w[1]"},
@@ -174,21 +205,19 @@ TEST_F(YosysJsonLoaderTest, MapsPortsCellsConstantsAndNames) {
     for (const INPUT_CASE& c : input_cases) {
         SCOPED_TRACE(std::string(c.atom) + " input " + std::to_string(c.port_type) + "/" +
                      std::to_string(c.index));
-        const auto found = terms.find(c.atom);
-        ASSERT_TRUE(found != terms.end());
-        const CDB_ATOM_NODE* node = found->second->get_my_node();
+        const CDB_ATOM_NODE* node = atom(terms, c.atom);
+        ASSERT_NE(nullptr, node);
         EXPECT_EQ(c.source, source_text(node->get_input_term_by_type(
                                 static_cast<DB_INPUT_PORT_TYPE>(c.port_type), c.index)));
     }
 
     // Polarities: the reset of $_DFF_PN0_ and the clock of a $dff with CLK_POLARITY 0 act low.
-    const CDB_ATOM_NODE* r = terms.at("chip|u_core|r")->get_my_node();
+    const CDB_ATOM_NODE* r = atom(terms, "chip|u_core|r");
     EXPECT_FALSE(r->is_input_port_active_high(HB_IPORT_RESET));
     EXPECT_TRUE(r->is_input_port_active_high(HB_IPORT_CLK));
-    EXPECT_FALSE(
-        terms.at("chip|u_core|oe")->get_my_node()->is_input_port_active_high(HB_IPORT_CLK));
+    EXPECT_FALSE(atom(terms, "chip|u_core|oe")->is_input_port_active_high(HB_IPORT_CLK));
     // Fan-out keeps connection order: flip-flop clocks in cell order, then the OR gate.
-    const CDB_ATOM_OTERM* clk = terms.at("chip|clk~combout");
+    const CDB_ATOM_OTERM* clk = term(terms, "chip|clk", HB_OPORT_IO_COMBOUT);
     ASSERT_EQ(4u, clk->hb_fanout_count());
     EXPECT_EQ(r, (*clk->begin_iterm_fanout())->get_my_node());
 }
@@ -221,7 +250,7 @@ TEST_F(YosysJsonLoaderTest, LoadsTheSampleDesign) {
     EXPECT_EQ(197u, lcells);
     expect_unique_names(*design);
 
-    const std::map<std::string, CDB_ATOM_OTERM*> terms = terminals(*design);
+    const TERMS terms = terminals(*design);
     // Registers take the shallowest public name of their bit: u_back.u_link.rx_q[3] is also
     // u_back.rx_data[3]; the link's oe_q and out_q reach the top as sio_oe and sio_out.
     const char* const registers[] = {
@@ -232,20 +261,25 @@ TEST_F(YosysJsonLoaderTest, LoadsTheSampleDesign) {
     };
     for (const char* path : registers) {
         SCOPED_TRACE(path);
-        ASSERT_EQ(1u, terms.count(path));
-        EXPECT_TRUE(terms.at(path)->get_my_node()->is_ff());
-        EXPECT_EQ(HB_OPORT_REGOUT, terms.at(path)->get_any_usage_as());
+        const CDB_ATOM_OTERM* regout = term(terms, path, HB_OPORT_REGOUT);
+        ASSERT_NE(nullptr, regout);
+        EXPECT_TRUE(regout->get_my_node()->is_ff());
     }
     // The bidirectional pin: driven value and output enable from the link's registers, read
     // back through the pad's core-side output.
-    ASSERT_EQ(1u, terms.count("sample_top|sio"));
-    const CDB_ATOM_NODE* sio = terms.at("sample_top|sio")->get_my_node();
+    const CDB_ATOM_OTERM* sio_padio = term(terms, "sample_top|sio", HB_OPORT_PADIO);
+    ASSERT_NE(nullptr, sio_padio);
+    const CDB_ATOM_NODE* sio = sio_padio->get_my_node();
     EXPECT_TRUE(sio->is_bidir_io());
     EXPECT_EQ("sample_top|sio_out", source_text(sio->get_input_term_by_type(HB_IPORT_DATAIN, 0)));
     EXPECT_EQ("sample_top|sio_oe", source_text(sio->get_input_term_by_type(HB_IPORT_OE, 0)));
-    ASSERT_EQ(1u, terms.count("sample_top|sio~combout"));
-    EXPECT_GT(terms.at("sample_top|sio~combout")->hb_fanout_count(), 0u);
-    EXPECT_GT(terms.at("sample_top|clk_a~combout")->hb_fanout_count(), 50u);
+    const CDB_ATOM_OTERM* sio_core = term(terms, "sample_top|sio", HB_OPORT_IO_COMBOUT);
+    ASSERT_NE(nullptr, sio_core);
+    EXPECT_EQ(sio, sio_core->get_my_node());
+    EXPECT_GT(sio_core->hb_fanout_count(), 0u);
+    const CDB_ATOM_OTERM* clk_a = term(terms, "sample_top|clk_a", HB_OPORT_IO_COMBOUT);
+    ASSERT_NE(nullptr, clk_a);
+    EXPECT_GT(clk_a->hb_fanout_count(), 50u);
 
     // The design is registered under its action point and reachable from its facade.
     EXPECT_EQ(design->db_entries(), CDB_CMP_ENTRY::get_db_entries(design->cap()));
@@ -253,11 +287,19 @@ TEST_F(YosysJsonLoaderTest, LoadsTheSampleDesign) {
     EXPECT_EQ(design->cap(), design->facade()->get_cmp_action_pt_instance());
     EXPECT_EQ(design->root(), design->cap()->get_m_rooted_at());
     EXPECT_EQ(design->name_mgr(), hdb_get_current_name_mgr());
+    // The device it is compiled for is the current device while the design lives.
+    const DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(3);
+    DEV_DEVICE* device = design->add_device(family);
+    EXPECT_EQ(device, DMGR_UTILITY::get_current_device());
+    EXPECT_EQ(family, device->get_basic_info()->get_family_enum());
+    EXPECT_EQ(family, design->facade()->get_device_family());
+    EXPECT_EQ(device, design->add_device(family));
     const HB_HOST_DESIGN* held = design.get();
     HDB_CMP_ACTION_PT_INSTANCE* cap = design->cap();
     design.reset();
     EXPECT_NE(nullptr, held);
     EXPECT_EQ(nullptr, CDB_CMP_ENTRY::get_db_entries(cap));
+    EXPECT_EQ(nullptr, DMGR_UTILITY::get_current_device());
 }
 
 TEST_F(YosysJsonLoaderTest, ChoosesTheTopModule) {

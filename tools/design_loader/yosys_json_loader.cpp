@@ -940,15 +940,16 @@ void L_LOADER::build_pad(size_t index) {
     }
 
     const L_NAME name = l_make_name(port.wire.name, false, l_index_text(port.wire, pad.bit));
+    HDB_INSTANCE_NAME* pin_name = claim_name({name});
     CDB_ATOM_OTERM* padio = node->hb_add_oterm(HB_OPORT_PADIO, 0);
-    padio->hb_set_instance_name(claim_name({name}));
+    padio->hb_set_instance_name(pin_name);
     node->hb_set_preferred_oterm(padio);
     if (port.dir != L_DIR_OUTPUT) {
-        L_NAME core = name;
-        core.leaf += "~combout";
-        core.text += "~combout";
+        // The core-side output carries the pin's value into the design under the pin's own
+        // name; the pad-io output is never connected, so the name links to this terminal when
+        // the design reads the pin, and activity given for the pin reaches its readers.
         CDB_ATOM_OTERM* combout = node->hb_add_oterm(HB_OPORT_IO_COMBOUT, 0);
-        combout->hb_set_instance_name(claim_name({core}));
+        combout->hb_set_instance_name(pin_name);
         if (bit.kind == L_BIT_NET)
             m_sources[bit.net] = combout;
     }

@@ -1,0 +1,1158 @@
+// The VCD activity statistics collector. Declarations make one record per matched bit and column;
+// value changes walk the record chain of their identifier code through a compiled view of the
+// base's code maps (one probe per change, a contiguous run of bit heads per vector), so a change
+// costs one lookup and one accounting step per record whatever the vector width. The result store
+// sorts the records by terminal once and walks the netlist, writing values by the input-file
+// manager's file-set rule.
+#include "power/vante/vante_vcd_parser_event_handler_stats_collector.h"
+
+#include "hostlib_atomnetlist/cdb_atom_netlist.h"
+#include "hostlib_containers/bxt_hash.h"
+#include "hostlib_estimator/tim_estimator.h"
+#include "hostlib_settings/cfg.h"
+#include "hostlib_widetime/big_time.h"
+#include "power/vante/vante_input_file_manager.h"
+#include "power/vante/vante_internal.h"
+#include "power/vante/vante_models_msg.h"
+#include "power/vante/vante_output_signal_data.h"
+#include "power/vante/vante_sa_data.h"
+#include "power/vante/vante_vcd_lexer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <utility>
+
+namespace {
+
+typedef VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::oterm_signal_info RECORD;
+
+// Output port type of a pad's pad-io output and input port type of its output enable.
+constexpr DB_OUTPUT_PORT_TYPE l_padio_port = static_cast<DB_OUTPUT_PORT_TYPE>(7);
+constexpr DB_INPUT_PORT_TYPE l_output_enable_port = static_cast<DB_INPUT_PORT_TYPE>(21);
+
+// Weighted transitions from a previous value (row) to a value (column), in half transitions:
+// 0-1 counts two, a change to or from 'Z' one, anything from or to 'X' none.
+constexpr double l_weights[4][4] = {
+    {0, 2, 1, 0}, // from '0' to '0', '1', 'Z', 'X'
+    {2, 0, 1, 0}, // from '1'
+    {1, 1, 0, 0}, // from 'Z'
+    {0, 0, 0, 0}, // from 'X'
+};
+
+// The row or column of a value in l_weights: '0', '1', 'Z', and 3 for every other value.
+struct WEIGHT_INDEX {
+    unsigned char of[256];
+    constexpr WEIGHT_INDEX() : of() {
+        for (unsigned c = 0; c < 256; ++c)
+            of[c] = 3;
+        of[static_cast<unsigned char>('0')] = 0;
+        of[static_cast<unsigned char>('1')] = 1;
+        of[static_cast<unsigned char>('Z')] = 2;
+    }
+};
+constexpr WEIGHT_INDEX l_weight_index = WEIGHT_INDEX();
+
+inline double l_weight(char from, char to) {
+    return l_weights[l_weight_index.of[static_cast<unsigned char>(from)]]
+                    [l_weight_index.of[static_cast<unsigned char>(to)]];
+}
+
+// Reads a decimal int as "%d" does (leading white space, an optional sign, digits) from *cursor
+// and moves *cursor past it. False when there are no digits or the value does not fit an int.
+bool l_read_int(const char** cursor, long long* value) {
+    char* end = nullptr;
+    errno = 0;
+    const long long read = std::strtoll(*cursor, &end, 10);
+    if (end == *cursor || errno == ERANGE || read < INT_MIN || read > INT_MAX)
+        return false;
+    *cursor = end;
+    *value = read;
+    return true;
+}
+
+// The number of a time stamp's digits, as "%lf" reads it: exact through a 64-bit integer for up
+// to 19 digits (one rounding to double, as strtod rounds), otherwise strtod. Sets *fields to the
+// number of "%c%lf" fields read.
+double l_read_time(const char* text, int* fields) {
+    *fields = 0;
+    if (text[0] == '\0')
+        return 0.0;
+    *fields = 1;
+    const char* digits = text + 1;
+    std::uint64_t value = 0;
+    int count = 0;
+    while (digits[count] >= '0' && digits[count] <= '9' && count < 19) {
+        value = value * 10 + static_cast<std::uint64_t>(digits[count] - '0');
+        ++count;
+    }
+    if (count > 0 && digits[count] == '\0') {
+        *fields = 2;
+        return static_cast<double>(value);
+    }
+    char* end = nullptr;
+    const double read = std::strtod(digits, &end);
+    if (end != digits)
+        *fields = 2;
+    return read;
+}
+
+// The VCD line counter as decimal text, as the messages of the VCD road quote it.
+MEM_STL_STRING l_current_line_text() {
+    return big_ulong64_to_string(vante_vcd_get_line_number());
+}
+
+// The identifier code packed into 64 bits (its bytes, first byte lowest), or 0 when it is empty
+// or longer than 8 characters. Codes never hold a NUL, so the packing is unique.
+inline std::uint64_t l_pack_code(const char* code) {
+    std::uint64_t key = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        const unsigned char c = static_cast<unsigned char>(code[i]);
+        if (c == 0)
+            return key;
+        key |= static_cast<std::uint64_t>(c) << (8 * i);
+    }
+    return code[8] == '\0' ? key : 0;
+}
+
+inline std::uint64_t l_pack_code(const MEM_STL_STRING& code) {
+    return code.size() <= 8 ? l_pack_code(code.c_str()) : 0;
+}
+
+// The number of a code of one to three printable characters in bijective base 94 (its first
+// character the lowest digit), 1 to 839,514; 0 for any other code.
+inline u32 l_code_number(const char* code) {
+    const u32 d0 = static_cast<u32>(static_cast<unsigned char>(code[0])) - 32u;
+    if (d0 - 1u >= 94u)
+        return 0;
+    if (code[1] == '\0')
+        return d0;
+    const u32 d1 = static_cast<u32>(static_cast<unsigned char>(code[1])) - 32u;
+    if (d1 - 1u >= 94u)
+        return 0;
+    if (code[2] == '\0')
+        return d0 + 94u * d1;
+    const u32 d2 = static_cast<u32>(static_cast<unsigned char>(code[2])) - 32u;
+    if (d2 - 1u >= 94u || code[3] != '\0')
+        return 0;
+    return d0 + 94u * d1 + 8836u * d2;
+}
+
+// The first slot of a packed code in a table of mask + 1 slots.
+inline std::size_t l_code_slot(std::uint64_t key, std::uint64_t mask) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+// Rule A of the result store for one quantity of one record: a value without a simulation source
+// is set and flagged; otherwise the manager's answer replaces (0), keeps (1) or adds (2). Returns
+// whether the record was written.
+struct QUANTITY {
+    VANTE_OUTPUT_SIGNAL_FLAG_ENUM simulation_flag; // the quantity's simulation source
+    float (VANTE_OUTPUT_SIGNAL_DATA::*get)() const;
+    void (VANTE_OUTPUT_SIGNAL_DATA::*set)(float);
+    void (VANTE_OUTPUT_SIGNAL_DATA::*add)(float);
+    u16 (VANTE_OUTPUT_SIGNAL_DATA::*get_set_id)() const;
+    void (VANTE_OUTPUT_SIGNAL_DATA::*set_set_id)(u16);
+};
+
+const QUANTITY l_static_probability = {
+    STATIC_PROBABILITY_FROM_SIMULATION,
+    &VANTE_OUTPUT_SIGNAL_DATA::get_static_probability,
+    &VANTE_OUTPUT_SIGNAL_DATA::set_static_probability,
+    &VANTE_OUTPUT_SIGNAL_DATA::add_static_probability,
+    &VANTE_OUTPUT_SIGNAL_DATA::get_sp_file_set_id,
+    &VANTE_OUTPUT_SIGNAL_DATA::set_sp_file_set_id,
+};
+
+const QUANTITY l_toggle_rate = {
+    TOGGLE_RATE_FROM_SIMULATION,
+    &VANTE_OUTPUT_SIGNAL_DATA::get_toggle_rate,
+    &VANTE_OUTPUT_SIGNAL_DATA::set_toggle_rate,
+    &VANTE_OUTPUT_SIGNAL_DATA::add_toggle_rate,
+    &VANTE_OUTPUT_SIGNAL_DATA::get_tr_file_set_id,
+    &VANTE_OUTPUT_SIGNAL_DATA::set_tr_file_set_id,
+};
+
+bool l_store_by_rule_a(VANTE_INPUT_FILE_MANAGER* manager, u16 file_id, const QUANTITY& quantity,
+                       VANTE_OUTPUT_SIGNAL_DATA* data, float value) {
+    const bool has_simulation_value = data->get_flag_value(quantity.simulation_flag) &&
+                                      (data->*quantity.get)() != POWER_FLOAT_OPEN;
+    // A value that is not set, or not from simulation, is replaced whatever file set its record
+    // still names: offering no set makes the manager answer "replace" with the file's own set.
+    u16 set_id = has_simulation_value ? (data->*quantity.get_set_id)() : 0;
+    const unsigned answer = manager->update_file_set_id(file_id, &set_id);
+    if (!data->get_flag_value(quantity.simulation_flag)) {
+        (data->*quantity.set)(value);
+        data->set_flag_value(quantity.simulation_flag, true);
+    } else if (answer == 0) {
+        (data->*quantity.set)(value);
+    } else if (answer == 2) {
+        (data->*quantity.add)(value);
+    } else {
+        return false;
+    }
+    (data->*quantity.set_set_id)(set_id);
+    return true;
+}
+
+// Sums of one column in the result store.
+struct COLUMN_SUMS {
+    double unknown_time = 0.0; // unknown time of the records whose probability was written
+    double total_time = 0.0;   // known and unknown time of the same records
+    u32 toggling = 0;          // records whose toggle rate was written and is above 0
+    u32 counted = 0;           // records whose toggle rate was written
+};
+
+// A finite double as a float, held inside the float range (a rate beyond it is clipped later).
+inline float l_to_float(double value) {
+    return static_cast<float>(
+        std::min(static_cast<double>(FLT_MAX), std::max(-static_cast<double>(FLT_MAX), value)));
+}
+
+// Stores the static probability and the toggle rate of one record into the terminal's record
+// (and its output-enable-high record when the terminal is a bidirectional pad output) and adds
+// what was written to the column's sums. Values a user gave stay; a record without known time
+// gives nothing; a result that is not a finite number is not stored.
+void l_store_record(VANTE_INPUT_FILE_MANAGER* manager, const RECORD& record, CDB_ATOM_OTERM* oterm,
+                    VANTE_OUTPUT_SIGNAL_DATA* out, VANTE_OUTPUT_SIGNAL_DATA* bidir, double factor,
+                    COLUMN_SUMS* sum) {
+    if (record.known_time == 0.0)
+        return;
+    if (!out->get_flag_value(STATIC_PROBABILITY_FROM_USER)) {
+        const double probability = record.weighted_high_time * 0.5 / record.known_time;
+        if (std::isfinite(probability)) {
+            const float value = l_to_float(std::min(1.0, std::max(0.0, probability)));
+            bool written =
+                l_store_by_rule_a(manager, record.file_id, l_static_probability, out, value);
+            if (bidir != nullptr && !bidir->get_flag_value(STATIC_PROBABILITY_FROM_USER))
+                written = l_store_by_rule_a(manager, record.file_id, l_static_probability, bidir,
+                                            value) ||
+                          written;
+            if (written) {
+                sum->unknown_time += record.unknown_time;
+                sum->total_time += record.known_time + record.unknown_time;
+                manager->check_for_possible_name_mismatches(
+                    manager->get_input_file_data(record.file_id), oterm);
+            }
+        }
+    }
+    if (!out->get_flag_value(TOGGLE_RATE_FROM_USER)) {
+        const double seconds = factor * record.known_time / 1e9;
+        const double rate = record.transitions * 0.5 / seconds;
+        const double enabled_rate = record.output_enabled_transitions * 0.5 / seconds;
+        // Without its own output-enable-high record, a pad output counts only while enabled.
+        const double out_rate =
+            record.output_enable_info != nullptr && bidir == nullptr ? enabled_rate : rate;
+        bool out_written = false;
+        float tested = 0.0f;
+        if (std::isfinite(out_rate)) {
+            tested = l_to_float(out_rate);
+            out_written = l_store_by_rule_a(manager, record.file_id, l_toggle_rate, out, tested);
+        }
+        bool bidir_written = false;
+        if (bidir != nullptr && !bidir->get_flag_value(TOGGLE_RATE_FROM_USER) &&
+            std::isfinite(enabled_rate)) {
+            bidir_written = l_store_by_rule_a(manager, record.file_id, l_toggle_rate, bidir,
+                                              l_to_float(enabled_rate));
+            if (!out_written)
+                tested = l_to_float(enabled_rate);
+        }
+        if (out_written || bidir_written) {
+            if (tested > 0.0f)
+                ++sum->toggling;
+            ++sum->counted;
+            manager->check_for_possible_name_mismatches(
+                manager->get_input_file_data(record.file_id), oterm);
+        }
+    }
+}
+
+// Orders (terminal, position) pairs by terminal identity, then position.
+struct TERMINAL_ORDER {
+    bool operator()(const std::pair<const CDB_ATOM_OTERM*, u32>& a,
+                    const std::pair<const CDB_ATOM_OTERM*, u32>& b) const {
+        if (a.first != b.first)
+            return std::less<const CDB_ATOM_OTERM*>()(a.first, b.first);
+        return a.second < b.second;
+    }
+};
+
+} // namespace
+
+bool vante_vcd_read_bit_range(const char* text, long long* msb, long long* lsb) {
+    if (text == nullptr || text[0] == '\0')
+        return false;
+    const char* cursor = text + 1;
+    long long first = 0;
+    long long second = 0;
+    if (!l_read_int(&cursor, &first) || *cursor == '\0')
+        return false;
+    ++cursor;
+    if (!l_read_int(&cursor, &second) || *cursor == '\0')
+        return false;
+    *msb = first;
+    *lsb = second;
+    return true;
+}
+
+VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR(
+    VANTE_INPUT_FILE_DATA* input_file_data, const char* vcd_file_name, u64 number_of_lines,
+    vante_vcd_lexer_yyFlexLexer* lexer, CMP_FACADE* facade, VANTE_SA_DATA* sa_data,
+    bool glitch_filtering)
+    : VANTE_VCD_PARSER_EVENT_HANDLER(MEM_STL_STRING(vcd_file_name != nullptr ? vcd_file_name : ""),
+                                     number_of_lines, lexer, facade, input_file_data,
+                                     sa_data != nullptr ? sa_data->get_input_file_manager()
+                                                        : nullptr),
+      m_sa_data(sa_data), m_glitch_filtering(glitch_filtering), m_current_simulation_time(0.0),
+      m_advanced_estimator(nullptr), m_first_timestamp_pending(true), m_in_time_window(false),
+      m_past_end_time(false), m_start_time_reached(false) {
+    if (m_sa_data == nullptr)
+        VANTE_INTERNAL_ERROR("sa_data != 0");
+    if (m_glitch_filtering) {
+        m_advanced_estimator = TIM_ADVANCED_ESTIMATOR::create_advanced_estimator(
+            MEM_MANAGER::get_default_segment(), false);
+        if (m_advanced_estimator == nullptr)
+            VANTE_INTERNAL_ERROR("m_advanced_estimator != 0");
+    }
+    m_in_time_window = is_in_time_window(m_current_simulation_time, &m_current_simulation_time);
+    if (m_current_simulation_time != 0.0)
+        VANTE_INTERNAL_ERROR("m_current_simulation_time == 0");
+}
+
+VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::~VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR() {
+    if (m_advanced_estimator != nullptr) {
+        TIM_ADVANCED_ESTIMATOR::destroy_advanced_estimator(m_advanced_estimator);
+        m_advanced_estimator = nullptr;
+    }
+    release_records();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Declarations
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_var(char* type_text, u32 size,
+                                                                 char* identifier_code,
+                                                                 char* reference_name,
+                                                                 char* index_text) {
+    (void)size;
+    m_code_table_valid = false;
+    const MEM_STL_STRING code(identifier_code);
+    // One leading backslash marks an escaped identifier.
+    MEM_STL_STRING reference(reference_name[0] == '\\' ? reference_name + 1 : reference_name);
+    const MEM_STL_STRING index(index_text);
+
+    long long msb = 0;
+    long long lsb = 0;
+    bool is_range = false;
+    if (!index.empty()) {
+        is_range = vante_vcd_read_bit_range(index.c_str(), &msb, &lsb);
+    } else if (!reference.empty() && reference.back() == ']') {
+        // A range written into the reference name; the name is cut only when it reads as one.
+        const std::size_t open = reference.rfind('[');
+        if (open != MEM_STL_STRING::npos &&
+            vante_vcd_read_bit_range(reference.c_str() + open, &msb, &lsb)) {
+            is_range = true;
+            reference.resize(open);
+        }
+    }
+
+    if (is_range) {
+        // Descending, non-negative ranges only; the width is counted in 64 bits.
+        const long long width = msb - lsb + 1;
+        if (msb >= lsb && lsb >= 0 && width > VANTE_VCD_MAX_RANGE_BITS) {
+            vante_debug_print("Range of variable %s is %lld bits wide; no bit of it is matched",
+                              reference.c_str(), width);
+        } else if (msb >= lsb && lsb >= 0) {
+            bool matched = false;
+            char bit_text[32];
+            for (long long bit = lsb; bit <= msb; ++bit) {
+                std::snprintf(bit_text, sizeof(bit_text), "[%lld]", bit);
+                const MEM_STL_STRING name = reference + bit_text;
+                for (const VANTE_INPUT_FILE_DATA* column : m_input_file_instances) {
+                    CDB_ATOM_OTERM* oterm = find_oterm_for_vcd_name(name, column->get_file_id());
+                    if (oterm == nullptr)
+                        continue;
+                    const u32 position = static_cast<u32>(m_oterm_signal_infos.size());
+                    m_oterm_signal_infos.emplace_back();
+                    oterm_signal_info* record = &m_oterm_signal_infos.back();
+                    record->oterm = oterm;
+                    record->next_same_code_index =
+                        add_vector_bit_signal(code, static_cast<int>(bit - lsb), position);
+                    record->file_id = column->get_file_id();
+                    init_oterm_signal_info(record);
+                    matched = true;
+                }
+            }
+            if (matched)
+                add_vector_size(code, static_cast<u32>(width));
+        }
+    } else {
+        const MEM_STL_STRING name = reference + index;
+        for (const VANTE_INPUT_FILE_DATA* column : m_input_file_instances) {
+            CDB_ATOM_OTERM* oterm = find_oterm_for_vcd_name(name, column->get_file_id());
+            if (oterm == nullptr)
+                continue;
+            const u32 position = static_cast<u32>(m_oterm_signal_infos.size());
+            m_oterm_signal_infos.emplace_back();
+            oterm_signal_info* record = &m_oterm_signal_infos.back();
+            record->oterm = oterm;
+            record->next_same_code_index = add_scalar_signal(code, position);
+            record->file_id = column->get_file_id();
+            init_oterm_signal_info(record);
+        }
+    }
+
+    mem_free_wrapper(type_text, "VANTE");
+    mem_free_wrapper(identifier_code, "VANTE");
+    mem_free_wrapper(reference_name, "VANTE");
+    mem_free_wrapper(index_text, "VANTE");
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::init_oterm_signal_info(
+    oterm_signal_info* oterm_info) {
+    if (oterm_info == nullptr)
+        VANTE_INTERNAL_ERROR("oterm_info != 0");
+    oterm_info->transitions = 0.0;
+    oterm_info->output_enabled_transitions = 0.0;
+    oterm_info->weighted_high_time = 0.0;
+    oterm_info->known_time = 0.0;
+    oterm_info->unknown_time = 0.0;
+    oterm_info->last_change_time = 0.0;
+    oterm_info->value = 'X';
+    oterm_info->previous_value = 'X';
+    oterm_info->value_unknown = true;
+    oterm_info->previous_value_unknown = true;
+    oterm_info->output_enable_info = nullptr;
+    oterm_info->min_fanout_delay = 0;
+    if (m_glitch_filtering) {
+        bool first = true;
+        for (CDB_OTERM_DEST_ITER_OF it = oterm_info->oterm->begin_iterm_fanout();
+             it != oterm_info->oterm->end_iterm_fanout(); ++it) {
+            const int delay = m_advanced_estimator->estimate_delay(oterm_info->oterm, *it);
+            if (first || delay < oterm_info->min_fanout_delay)
+                oterm_info->min_fanout_delay = delay;
+            first = false;
+        }
+    }
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::link_output_enable_infos() {
+    // The last record of each terminal, found by a search over (terminal, position) pairs that is
+    // built only when some record is a pad output.
+    MEM_STL_VECTOR<std::pair<const CDB_ATOM_OTERM*, u32>> by_terminal;
+    for (u32 i = 0; i < m_oterm_signal_infos.size(); ++i) {
+        oterm_signal_info& record = m_oterm_signal_infos[i];
+        const CDB_ATOM_NODE* node = record.oterm->get_my_node();
+        if (!node->is_io() || !node->is_output_io() ||
+            record.oterm->get_any_usage_as() != l_padio_port)
+            continue;
+        const CDB_ATOM_ITERM* enable = node->get_input_term_by_type(l_output_enable_port, 0);
+        if (enable == nullptr || !enable->is_used() || enable->get_source() == nullptr)
+            continue;
+        if (by_terminal.empty()) {
+            by_terminal.reserve(m_oterm_signal_infos.size());
+            for (u32 j = 0; j < m_oterm_signal_infos.size(); ++j)
+                by_terminal.emplace_back(m_oterm_signal_infos[j].oterm, j);
+            std::sort(by_terminal.begin(), by_terminal.end(), TERMINAL_ORDER());
+        }
+        const CDB_ATOM_OTERM* source = enable->get_source();
+        auto after = std::upper_bound(by_terminal.begin(), by_terminal.end(),
+                                      std::make_pair(source, UINT32_MAX), TERMINAL_ORDER());
+        if (after != by_terminal.begin() && (after - 1)->first == source)
+            record.output_enable_info = &m_oterm_signal_infos[(after - 1)->second];
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::is_in_time_window(double time,
+                                                                       double* clipped_time) {
+    if (m_past_end_time)
+        return false;
+    const double factor = static_cast<double>(m_timescale_factor);
+    const BIG_TIME* start =
+        m_input_file_data != nullptr ? m_input_file_data->get_start_time() : nullptr;
+    const BIG_TIME* end =
+        m_input_file_data != nullptr ? m_input_file_data->get_end_time() : nullptr;
+    if (start != nullptr) {
+        const double start_ns = static_cast<double>(start->get_storage_number()) / 1000.0;
+        if (factor * time < start_ns)
+            return false;
+        if (!m_start_time_reached && start_ns > factor * m_current_simulation_time) {
+            *clipped_time = start_ns / factor;
+            m_start_time_reached = true;
+            return false;
+        }
+    }
+    if (end != nullptr) {
+        const double end_ns = static_cast<double>(end->get_storage_number()) / 1000.0;
+        if (factor * time > end_ns) {
+            *clipped_time = end_ns / factor;
+            m_past_end_time = true;
+            m_start_time_reached = false;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* time_text) {
+    // The changes of the time that ends here are accounted before anything else looks at the
+    // records (the first time stamp's links included).
+    flush_pending_changes();
+    if (m_first_timestamp_pending) {
+        link_output_enable_infos();
+        m_first_timestamp_pending = false;
+    }
+    int fields = 0;
+    const double time = l_read_time(time_text, &fields);
+    if (fields != 2)
+        VANTE_INTERNAL_ERROR("tokens_found == 2");
+    mem_free_wrapper(time_text, "VANTE");
+    if (!std::isfinite(time)) {
+        // Too many digits to be a time: the file cannot be read on.
+        report_parse_error("time stamp out of range", "process_timestamp");
+        return false;
+    }
+
+    bool ok = true;
+    for (;;) {
+        // A clip may land on any time, 0 included, so it is told by the marker, not the value.
+        double clipped_time = std::nan("");
+        m_in_time_window = is_in_time_window(time, &clipped_time);
+        if (std::isnan(clipped_time)) {
+            set_current_time(time);
+            if (ok)
+                update_progress();
+            break;
+        }
+        set_current_time(clipped_time);
+        ok = account_all_records();
+        if (!ok)
+            break;
+    }
+    return ok;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_all_records() {
+    for (oterm_signal_info& record : m_oterm_signal_infos) {
+        if (!account(&record, 'U', true))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accounting
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_signal_interval(
+    oterm_signal_info* oterm_info, char new_value, bool keep_value) {
+    if (oterm_info == nullptr)
+        VANTE_INTERNAL_ERROR("oterm_info != 0");
+    return account(oterm_info, new_value, keep_value);
+}
+
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account(oterm_signal_info* record,
+                                                                    char new_value,
+                                                                    bool keep_value) {
+    const double elapsed = m_current_simulation_time - record->last_change_time;
+    if (elapsed < 0.0) {
+        post_and_delete_message(vante_msg_non_positive_elapsed_time(l_current_line_text().c_str()),
+                                nullptr);
+        return false;
+    }
+    if (keep_value)
+        new_value = record->value;
+    // A pulse shorter than the smallest delay into the fan-out never reaches it: the last change
+    // is dropped before its interval is counted.
+    if (m_glitch_filtering && !keep_value && record->last_change_time > 0.0 &&
+        static_cast<double>(record->min_fanout_delay) >
+            static_cast<double>(m_timescale_factor) * elapsed * 1000.0) {
+        record->value = record->previous_value;
+        record->value_unknown = record->previous_value_unknown;
+    }
+    if (m_in_time_window) {
+        if (record->value_unknown) {
+            record->unknown_time += elapsed;
+        } else {
+            record->known_time += elapsed;
+            if (record->value == '1')
+                record->weighted_high_time += 2.0 * elapsed;
+            else if (record->value == 'Z')
+                record->weighted_high_time += elapsed;
+        }
+        const double weight = l_weight(record->previous_value, record->value);
+        record->transitions += weight;
+        if (record->output_enable_info != nullptr && record->output_enable_info->value != '0')
+            record->output_enabled_transitions += weight;
+    }
+    record->previous_value = record->value;
+    record->previous_value_unknown = record->value_unknown;
+    if (new_value == 'X') {
+        record->value_unknown = true;
+    } else {
+        record->value = new_value;
+        record->value_unknown = false;
+    }
+    record->last_change_time = m_current_simulation_time;
+    return true;
+}
+
+inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::set_current_time(double time) {
+    m_current_simulation_time = time;
+    m_latest_time = std::max(m_latest_time, time);
+}
+
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain(u32 index, char value) {
+    if (m_current_simulation_time < m_latest_time) {
+        // Time ran back: a step may fail, and must fail at its own change.
+        flush_pending_changes();
+        return account_chain(index, value);
+    }
+    // Every record was last accounted at or before the current time, so no step of a deferred
+    // change can fail; its record is fetched while the next changes are read.
+    const char* record = reinterpret_cast<const char*>(m_oterm_signal_infos.data() + index);
+    __builtin_prefetch(record, 1);
+    __builtin_prefetch(record + sizeof(oterm_signal_info) - 1, 1);
+    if (m_pending_count == PENDING_CAPACITY) {
+        const PENDING_CHANGE& oldest = m_pending[m_pending_first];
+        account_chain(oldest.index, oldest.value);
+        m_pending_first = (m_pending_first + 1) % PENDING_CAPACITY;
+        --m_pending_count;
+    }
+    PENDING_CHANGE& change = m_pending[(m_pending_first + m_pending_count) % PENDING_CAPACITY];
+    change.index = index;
+    change.value = value;
+    ++m_pending_count;
+    return true;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::flush_pending_changes() {
+    while (m_pending_count != 0) {
+        const PENDING_CHANGE& oldest = m_pending[m_pending_first];
+        account_chain(oldest.index, oldest.value);
+        m_pending_first = (m_pending_first + 1) % PENDING_CAPACITY;
+        --m_pending_count;
+    }
+    m_pending_first = 0;
+}
+
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain(u32 index, char value) {
+    oterm_signal_info* const records = m_oterm_signal_infos.data();
+    for (;;) {
+        oterm_signal_info* record = records + index;
+        if (!account(record, value, false))
+            return false;
+        const u32 next = record->next_same_code_index;
+        if (next == index)
+            return true;
+        index = next;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The compiled view of the code maps
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
+    m_code_by_number.clear();
+    m_code_slots.clear();
+    m_code_entries.clear();
+    m_code_bit_heads.clear();
+
+    // Short codes go into a table indexed by their number when they are dense enough (simulators
+    // number their signals from "!"), so the table stays a few bytes per signal.
+    u32 max_number = 0;
+    std::size_t short_codes = 0;
+    std::size_t other_codes = 0;
+    auto count = [&](const MEM_STL_STRING& code) {
+        const u32 number = l_code_number(code.c_str());
+        if (number != 0) {
+            max_number = std::max(max_number, number);
+            ++short_codes;
+        } else {
+            ++other_codes;
+        }
+    };
+    for (const auto& entry : m_scalar_signal_map)
+        count(entry.first);
+    for (const auto& entry : m_vector_size_map)
+        count(entry.first);
+    m_code_numbers_used = max_number != 0 && max_number <= 16 * short_codes + 1024;
+    if (m_code_numbers_used)
+        m_code_by_number.assign(static_cast<std::size_t>(max_number) + 1, NO_RECORD);
+    const std::size_t hashed = other_codes + (m_code_numbers_used ? 0 : short_codes);
+    std::size_t slots = 16;
+    while (slots < 2 * hashed)
+        slots *= 2;
+    m_code_slots.assign(slots, CODE_SLOT());
+    m_code_slot_mask = slots - 1;
+
+    // Vector codes: their width, then room for every mapped bit (a later declaration of the code
+    // may have narrowed the width below bits mapped before), then the heads of the bits.
+    for (const auto& entry : m_vector_size_map) {
+        u32* code_entry = code_entry_for_insert(entry.first);
+        if (code_entry == nullptr)
+            continue;
+        *code_entry = CODE_ENTRY_FLAG | static_cast<u32>(m_code_entries.size());
+        m_code_entries.push_back({NO_RECORD, entry.second, entry.second, 0});
+    }
+    for (const auto& entry : m_vector_bit_signal_map) {
+        const u32 code_entry = find_code_entry(entry.first.first.c_str());
+        if (code_entry != NO_RECORD && (code_entry & CODE_ENTRY_FLAG) != 0 &&
+            entry.first.second >= 0) {
+            CODE_ENTRY& vector = m_code_entries[code_entry & ~CODE_ENTRY_FLAG];
+            vector.bits = std::max(vector.bits, static_cast<u32>(entry.first.second) + 1);
+        }
+    }
+    std::size_t heads = 0;
+    for (CODE_ENTRY& vector : m_code_entries) {
+        vector.first_bit = static_cast<u32>(heads);
+        heads += vector.bits;
+    }
+    m_code_bit_heads.assign(heads, NO_RECORD);
+    for (const auto& entry : m_vector_bit_signal_map) {
+        const u32 code_entry = find_code_entry(entry.first.first.c_str());
+        if (code_entry != NO_RECORD && (code_entry & CODE_ENTRY_FLAG) != 0 &&
+            entry.first.second >= 0) {
+            const CODE_ENTRY& vector = m_code_entries[code_entry & ~CODE_ENTRY_FLAG];
+            m_code_bit_heads[vector.first_bit + static_cast<u32>(entry.first.second)] =
+                entry.second;
+        }
+    }
+    for (const auto& entry : m_scalar_signal_map) {
+        u32* code_entry = code_entry_for_insert(entry.first);
+        if (code_entry == nullptr)
+            continue;
+        if (*code_entry == NO_RECORD && (entry.second & CODE_ENTRY_FLAG) == 0) {
+            *code_entry = entry.second;
+        } else if (*code_entry == NO_RECORD) {
+            *code_entry = CODE_ENTRY_FLAG | static_cast<u32>(m_code_entries.size());
+            m_code_entries.push_back({entry.second, 0, 0, 0});
+        } else {
+            m_code_entries[*code_entry & ~CODE_ENTRY_FLAG].scalar_head = entry.second;
+        }
+    }
+    m_code_table_valid = true;
+}
+
+u32* VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::code_entry_for_insert(
+    const MEM_STL_STRING& code) {
+    const u32 number = code.size() <= 3 ? l_code_number(code.c_str()) : 0;
+    if (number != 0 && m_code_numbers_used)
+        return &m_code_by_number[number];
+    const std::uint64_t key = l_pack_code(code);
+    if (key == 0)
+        return nullptr; // long codes are looked up in the maps themselves
+    for (std::size_t at = l_code_slot(key, m_code_slot_mask);; at = (at + 1) & m_code_slot_mask) {
+        CODE_SLOT& slot = m_code_slots[at];
+        if (slot.key == key)
+            return &slot.entry;
+        if (slot.key == 0) {
+            slot.key = key;
+            return &slot.entry;
+        }
+    }
+}
+
+inline u32 VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::find_code_entry(const char* code) const {
+    const u32 number = m_code_numbers_used ? l_code_number(code) : 0;
+    if (number != 0)
+        return number < m_code_by_number.size() ? m_code_by_number[number] : NO_RECORD;
+    const std::uint64_t key = l_pack_code(code);
+    if (key == 0)
+        return NO_RECORD;
+    for (std::size_t at = l_code_slot(key, m_code_slot_mask);; at = (at + 1) & m_code_slot_mask) {
+        const CODE_SLOT& slot = m_code_slots[at];
+        if (slot.key == key)
+            return slot.entry;
+        if (slot.key == 0)
+            return NO_RECORD;
+    }
+}
+
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lookup_code(const char* code,
+                                                                        CODE_VIEW* view) {
+    if (!m_code_table_valid)
+        build_code_table();
+    view->scalar_head = NO_RECORD;
+    view->width = 0;
+    view->bits = 0;
+    view->bit_heads = nullptr;
+    if (code[0] != '\0' &&
+        (code[1] == '\0' || code[2] == '\0' || code[3] == '\0' || code[4] == '\0' ||
+         code[5] == '\0' || code[6] == '\0' || code[7] == '\0' || code[8] == '\0')) {
+        const u32 entry = find_code_entry(code);
+        if (entry == NO_RECORD)
+            return false;
+        if ((entry & CODE_ENTRY_FLAG) == 0) {
+            view->scalar_head = entry;
+            return true;
+        }
+        const CODE_ENTRY& complex = m_code_entries[entry & ~CODE_ENTRY_FLAG];
+        view->scalar_head = complex.scalar_head;
+        view->width = complex.width;
+        view->bits = complex.bits;
+        view->bit_heads = m_code_bit_heads.data() + complex.first_bit;
+        return true;
+    }
+    // A code of more than 8 characters: the maps themselves, bit by bit.
+    if (!find_scalar_signal(code, &view->scalar_head))
+        view->scalar_head = NO_RECORD;
+    if (!find_vector_size(code, &view->width))
+        view->width = 0;
+    // Bits are asked up to the width, and on past it while they are mapped (port values).
+    m_long_code_bit_heads.clear();
+    for (u32 bit = 0;; ++bit) {
+        u32 head = NO_RECORD;
+        const bool mapped = find_vector_bit_signal(code, bit, &head);
+        if (!mapped && bit >= view->width)
+            break;
+        m_long_code_bit_heads.push_back(mapped ? head : NO_RECORD);
+    }
+    view->bits = static_cast<u32>(m_long_code_bit_heads.size());
+    view->bit_heads = m_long_code_bit_heads.data();
+    return view->scalar_head != NO_RECORD || view->bits != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value changes
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_scalar_value_change(
+    char* identifier_code, char* value) {
+    bool ok = true;
+    CODE_VIEW view;
+    if (lookup_code(identifier_code, &view) && view.scalar_head != NO_RECORD)
+        ok = defer_chain(view.scalar_head, vante_vcd_digit_level(value[0]));
+    mem_free_wrapper(value, "VANTE");
+    return ok;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_vector_value_change(
+    char* identifier_code, char* value) {
+    bool ok = true;
+    CODE_VIEW view;
+    if (lookup_code(identifier_code, &view)) {
+        const char* digits = value + 1;
+        const std::size_t n = std::strlen(digits);
+        if (view.width != 0) {
+            for (u32 bit = 0; bit < view.width && ok; ++bit) {
+                if (view.bit_heads[bit] != NO_RECORD)
+                    ok = defer_chain(view.bit_heads[bit],
+                                     vante_vcd_vector_bit_level(digits, n, bit));
+            }
+        } else if (view.scalar_head != NO_RECORD) {
+            // A variable matched as one bit that is given a vector value (a declaration without
+            // range, or a wider value than declared) takes the value's bit 0.
+            if (n != 1 && !m_vector_on_scalar_reported) {
+                vante_debug_print("VCD file %s gives scalar variable %s the vector value %s; "
+                                  "its bit 0 is taken",
+                                  m_vcd_file_name.c_str(), identifier_code, value);
+                m_vector_on_scalar_reported = true;
+            }
+            ok = defer_chain(view.scalar_head, vante_vcd_vector_bit_level(digits, n, 0));
+        }
+    }
+    mem_free_wrapper(identifier_code, "VANTE");
+    mem_free_wrapper(value, "VANTE");
+    return ok;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_port_value_change(
+    char* identifier_code, char* port_value) {
+    bool ok = true;
+    CODE_VIEW view;
+    if (lookup_code(identifier_code, &view)) {
+        const char* states = port_value + 1;
+        const std::size_t n = std::strlen(states);
+        if (n == 1 && view.scalar_head != NO_RECORD) {
+            ok = defer_chain(view.scalar_head, vante_vcd_port_state_level(states[0]));
+        } else {
+            // Bit k takes the k-th state from the right; the walk ends at the first bit without
+            // a record.
+            for (std::size_t bit = 0; bit < n && bit < view.bits && ok; ++bit) {
+                if (view.bit_heads[bit] == NO_RECORD)
+                    break;
+                ok = defer_chain(view.bit_heads[bit],
+                                 vante_vcd_port_state_level(states[n - 1 - bit]));
+            }
+        }
+    }
+    mem_free_wrapper(identifier_code, "VANTE");
+    mem_free_wrapper(port_value, "VANTE");
+    return ok;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_real_value_change(
+    char* identifier_code, char* value) {
+    mem_free_wrapper(identifier_code, "VANTE");
+    mem_free_wrapper(value, "VANTE");
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_command_text(char* text) {
+    mem_free_wrapper(text, "VANTE");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::store_signal_activity() {
+    const double factor = static_cast<double>(m_timescale_factor);
+    flush_pending_changes();
+    if (m_in_time_window) {
+        const BIG_TIME* end =
+            m_input_file_data != nullptr ? m_input_file_data->get_end_time() : nullptr;
+        // The last values hold up to the window's end, even when the dump ends before it.
+        if (end != nullptr)
+            set_current_time(static_cast<double>(end->get_storage_number()) / 1000.0 / factor);
+        if (!account_all_records())
+            return false;
+    }
+
+    const std::size_t columns = m_input_file_instances.size();
+    MEM_STL_VECTOR<COLUMN_SUMS> sums(columns);
+    BXT_HASH<u16, u16> column_of_file(61);
+    for (std::size_t c = 0; c < columns; ++c)
+        column_of_file[m_input_file_instances[c]->get_file_id()] = static_cast<u16>(c);
+
+    sort_records_by_terminal();
+
+    if (cfg_is_on("vante_output_vcd_name_matching_info", false))
+        write_name_matching_files();
+
+    CDB_ATOM_NETLIST* atom_netlist = m_sa_data->get_atom_netlist();
+    if (atom_netlist == nullptr)
+        VANTE_INTERNAL_ERROR("atom_netlist != 0");
+    VANTE_INPUT_FILE_MANAGER* manager = m_input_file_manager;
+    const oterm_signal_info* const first = m_oterm_signal_infos.data();
+    const oterm_signal_info* const last = first + m_oterm_signal_infos.size();
+    for (auto node_it = atom_netlist->begin_node_list(); node_it != atom_netlist->end_node_list();
+         ++node_it) {
+        const CDB_ATOM_NODE* node = *node_it;
+        if (node == nullptr)
+            continue;
+        for (auto term_it = node->begin_oterm(); term_it != node->end_oterm(); ++term_it) {
+            CDB_ATOM_OTERM* oterm = *term_it;
+            unsigned out_data_id = 0;
+            if (!m_sa_data->get_unique_id_for_output_signal(oterm, &out_data_id))
+                VANTE_INTERNAL_ERROR(
+                    "m_sa_data->get_unique_id_for_output_signal( oterm, &out_data_id )");
+            VANTE_OUTPUT_SIGNAL_DATA* out = m_sa_data->get_output_signal_data(out_data_id, false);
+            if (out == nullptr)
+                VANTE_INTERNAL_ERROR("out_data != 0");
+            VANTE_OUTPUT_SIGNAL_DATA* bidir = nullptr;
+            if (node->is_io() && node->is_bidir_io() && oterm->is_used_as(l_padio_port)) {
+                bidir = m_sa_data->get_bidir_padio_output_signal_data(oterm, true);
+                if (bidir == nullptr)
+                    VANTE_INTERNAL_ERROR("out_bidir_data != 0");
+            }
+            const oterm_signal_info* record = std::lower_bound(
+                first, last, oterm, [](const oterm_signal_info& r, const CDB_ATOM_OTERM* t) {
+                    return std::less<const CDB_ATOM_OTERM*>()(r.oterm, t);
+                });
+            for (; record != last && record->oterm == oterm; ++record) {
+                const auto column = column_of_file.find(record->file_id);
+                if (column == column_of_file.end())
+                    VANTE_INTERNAL_ERROR("column_found");
+                l_store_record(manager, *record, oterm, out, bidir, factor, &sums[column->second]);
+            }
+        }
+    }
+
+    for (std::size_t c = 0; c < columns; ++c) {
+        VANTE_INPUT_FILE_DATA* column = m_input_file_instances[c];
+        const COLUMN_SUMS& sum = sums[c];
+        if (sum.counted != 0)
+            column->set_toggle_percentage(vante_vcd_toggle_percentage(sum.toggling, sum.counted));
+        if (sum.total_time > 0.0) {
+            const double unknown = sum.unknown_time * 100.0 / sum.total_time;
+            if (std::isfinite(unknown))
+                column->set_unknown_percentage(
+                    static_cast<float>(std::min(100.0, std::max(0.0, unknown))));
+        }
+    }
+
+    release_records();
+    clear_code_maps();
+    m_code_table_valid = false;
+    return true;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::sort_records_by_terminal() {
+    const std::size_t count = m_oterm_signal_infos.size();
+    MEM_STL_VECTOR<std::pair<const CDB_ATOM_OTERM*, u32>> order;
+    order.reserve(count);
+    for (u32 i = 0; i < count; ++i)
+        order.emplace_back(m_oterm_signal_infos[i].oterm, i);
+    // Positions break ties, so the records of one terminal keep their creation order.
+    std::sort(order.begin(), order.end(), TERMINAL_ORDER());
+    MEM_STL_VECTOR<oterm_signal_info> sorted;
+    sorted.reserve(count);
+    MEM_STL_VECTOR<u32> new_position(count);
+    for (u32 k = 0; k < count; ++k) {
+        sorted.push_back(m_oterm_signal_infos[order[k].second]);
+        new_position[order[k].second] = k;
+    }
+    // Output-enable links follow their records to the new places.
+    const oterm_signal_info* old_first = m_oterm_signal_infos.data();
+    for (oterm_signal_info& record : sorted) {
+        if (record.output_enable_info != nullptr)
+            record.output_enable_info =
+                sorted.data() +
+                new_position[static_cast<std::size_t>(record.output_enable_info - old_first)];
+    }
+    m_oterm_signal_infos.swap(sorted);
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::release_records() {
+    MEM_STL_VECTOR<oterm_signal_info>().swap(m_oterm_signal_infos);
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_end_of_dump() {
+    m_first_timestamp_pending = true;
+    m_current_simulation_time = 0.0;
+    m_latest_time = 0.0;
+    m_pending_first = 0;
+    m_pending_count = 0;
+    release_records();
+    m_input_file_instances.clear();
+    clear_code_maps();
+    m_code_table_valid = false;
+    m_vector_on_scalar_reported = false;
+    m_past_end_time = false;
+    m_start_time_reached = false;
+    m_in_time_window = is_in_time_window(m_current_simulation_time, &m_current_simulation_time);
+    if (m_current_simulation_time != 0.0)
+        VANTE_INTERNAL_ERROR("m_current_simulation_time == 0");
+    VANTE_VCD_PARSER_EVENT_HANDLER::process_end_of_dump();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Name-matching report files
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::write_name_matching_files() {
+    enum COUNTER {
+        PIN_OTERMS,
+        PIN_OTERMS_UNMATCHED,
+        REGISTERED_OTERMS,
+        REGISTERED_OTERMS_UNMATCHED,
+        MAC_MULT_REGISTERED_OTERMS,
+        MAC_MULT_REGISTERED_OTERMS_UNMATCHED,
+        MAC_OUT_REGISTERED_OTERMS,
+        MAC_OUT_REGISTERED_OTERMS_UNMATCHED,
+        LCELL_REGISTERED_OTERMS,
+        LCELL_REGISTERED_OTERMS_UNMATCHED,
+        RAM_REGISTERED_OTERMS,
+        RAM_REGISTERED_OTERMS_UNMATCHED,
+        COUNTER_MAX
+    };
+    static const char* const counter_keys[COUNTER_MAX] = {
+        "PIN_OTERMS",
+        "PIN_OTERMS_UNMATCHED",
+        "REGISTERED_OTERMS",
+        "REGISTERED_OTERMS_UNMATCHED",
+        "MAC_MULT_REGISTERED_OTERMS",
+        "MAC_MULT_REGISTERED_OTERMS_UNMATCHED",
+        "MAC_OUT_REGISTERED_OTERMS",
+        "MAC_OUT_REGISTERED_OTERMS_UNMATCHED",
+        "LCELL_REGISTERED_OTERMS",
+        "LCELL_REGISTERED_OTERMS_UNMATCHED",
+        "RAM_REGISTERED_OTERMS",
+        "RAM_REGISTERED_OTERMS_UNMATCHED",
+    };
+    u32 counters[COUNTER_MAX] = {};
+
+    static const char* const unmatched_list_name = "vante_vcd_unmatched_names_list.txt";
+    static const char* const no_data_list_name = "vante_vcd_no_data_list.txt";
+    static const char* const summary_name = "vante_vcd_unmatched_names_summary.txt";
+    std::ofstream unmatched_list(unmatched_list_name, std::ios::out | std::ios::trunc);
+    std::ofstream no_data_list(no_data_list_name, std::ios::out | std::ios::trunc);
+    if (!unmatched_list.is_open())
+        vante_debug_print("Name-matching file %s could not be created", unmatched_list_name);
+    if (!no_data_list.is_open())
+        vante_debug_print("Name-matching file %s could not be created", no_data_list_name);
+    CDB_ATOM_NETLIST* atom_netlist = m_sa_data->get_atom_netlist();
+    if (atom_netlist == nullptr)
+        VANTE_INTERNAL_ERROR("atom_netlist != 0");
+
+    const oterm_signal_info* const first = m_oterm_signal_infos.data();
+    const oterm_signal_info* const last = first + m_oterm_signal_infos.size();
+    for (auto node_it = atom_netlist->begin_node_list(); node_it != atom_netlist->end_node_list();
+         ++node_it) {
+        const CDB_ATOM_NODE* node = *node_it;
+        if (node == nullptr)
+            continue;
+        for (auto term_it = node->begin_oterm(); term_it != node->end_oterm(); ++term_it) {
+            const CDB_ATOM_OTERM* oterm = *term_it;
+            const oterm_signal_info* record = std::lower_bound(
+                first, last, oterm, [](const oterm_signal_info& r, const CDB_ATOM_OTERM* t) {
+                    return std::less<const CDB_ATOM_OTERM*>()(r.oterm, t);
+                });
+            const bool matched = record != last && record->oterm == oterm;
+            bool has_data = false;
+            for (; record != last && record->oterm == oterm; ++record)
+                has_data = has_data || record->known_time != 0.0;
+
+            const int usage = static_cast<int>(oterm->get_any_usage_as());
+            const bool is_pin =
+                node->is_io() && (node->is_output_io() ? (usage == 7 || usage == 116)
+                                                       : (usage == 9 || usage == 116));
+            if (is_pin) {
+                ++counters[PIN_OTERMS];
+                if (!matched) {
+                    ++counters[PIN_OTERMS_UNMATCHED];
+                    unmatched_list << oterm->get_string_hpath() << ",PIN\n";
+                }
+            }
+            if (oterm->is_registered()) {
+                COUNTER kind = COUNTER_MAX;
+                const char* word = nullptr;
+                if (node->is_mac_mult()) {
+                    kind = MAC_MULT_REGISTERED_OTERMS;
+                    word = ",MAC_MULT\n";
+                } else if (node->is_mac_out()) {
+                    kind = MAC_OUT_REGISTERED_OTERMS;
+                    word = ",MAC_OUT\n";
+                } else if (node->is_ram()) {
+                    kind = RAM_REGISTERED_OTERMS;
+                    word = ",RAM\n";
+                } else if (node->is_lcell() || node->is_ff() || node->is_lcell_ext()) {
+                    kind = LCELL_REGISTERED_OTERMS;
+                    word = ",LCELL\n";
+                }
+                if (kind != COUNTER_MAX)
+                    ++counters[kind];
+                ++counters[REGISTERED_OTERMS];
+                if (!matched) {
+                    ++counters[REGISTERED_OTERMS_UNMATCHED];
+                    if (kind != COUNTER_MAX) {
+                        // Each kind's unmatched counter follows its own counter.
+                        ++counters[kind + 1];
+                        unmatched_list << oterm->get_string_hpath() << word;
+                    }
+                } else if (!has_data) {
+                    no_data_list << oterm->get_string_hpath() << "\n";
+                }
+            } else if (matched && !has_data) {
+                no_data_list << oterm->get_string_hpath() << "\n";
+            }
+        }
+    }
+    unmatched_list.close();
+    no_data_list.close();
+
+    std::ofstream summary(summary_name, std::ios::out | std::ios::trunc);
+    if (!summary.is_open())
+        vante_debug_print("Name-matching file %s could not be created", summary_name);
+    for (int counter = 0; counter < COUNTER_MAX; ++counter)
+        summary << counter_keys[counter] << "\t" << counters[counter] << "\n";
+    summary.close();
+}

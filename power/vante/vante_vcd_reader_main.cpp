@@ -1,0 +1,371 @@
+// The VCD reader: the three jobs over VCD files (TBL conversion, activity scan, transient current),
+// the newline count that lets a parse report progress, and the messages of each job. Each file
+// goes through the same steps: count its lines, open it (a file that does not open is a file that
+// cannot be parsed), make a scanner over it, parse it with the job's handler, post the job's
+// messages, and free the scanner and close the stream before the next file. Missing files are
+// reported through the one missing-input-file rule of the libraries.
+#include "power/vante/vante_vcd_reader_main.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "hostlib_chipdb/cdb_chip_db.h"
+#include "hostlib_files/fio.h"
+#include "hostlib_program/cmp_facade.h"
+#include "hostlib_settings/cfg.h"
+#include "hostlib_widetime/big_time.h"
+#include "power/vante/vante_input_file_manager.h"
+#include "power/vante/vante_internal.h"
+#include "power/vante/vante_library.h"
+#include "power/vante/vante_models_msg.h"
+#include "power/vante/vante_msg_common.h"
+#include "power/vante/vante_sa_data.h"
+#include "power/vante/vante_vcd_lexer.h"
+#include "power/vante/vante_vcd_parser.h"
+#include "power/vante/vante_vcd_parser_event_handler_stats_collector.h"
+#include "power/vante/vante_vcd_parser_event_handler_tbl_creator.h"
+#include "power/vante/vante_vcd_parser_event_handler_transient_current_generator.h"
+#include "power/vante/vante_vwf_reader_stats_collector.h"
+
+namespace {
+
+// The number of newline bytes in size bytes from data. Eight bytes at a time: a byte of the word
+// is a newline exactly when it is zero after the exclusive or with eight newlines, and the zero
+// test below sets the top bit of exactly those bytes (no carry crosses a byte), so the per-byte
+// counts can be summed in one word for up to 255 words before they must be folded.
+u64 l_count_newlines(const char* data, size_t size) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t low_seven = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t newlines = ones * static_cast<std::uint64_t>('\n');
+    constexpr std::uint64_t byte_pairs = 0x00FF00FF00FF00FFULL;
+    u64 count = 0;
+    size_t i = 0;
+    while (size - i >= 8) {
+        std::uint64_t byte_counts = 0;
+        for (int words = 0; words < 255 && size - i >= 8; ++words, i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            const std::uint64_t x = word ^ newlines;
+            const std::uint64_t nonzero = ((x & low_seven) + low_seven) | x;
+            byte_counts += (~nonzero & ~low_seven) >> 7;
+        }
+        const std::uint64_t pairs = (byte_counts & byte_pairs) + ((byte_counts >> 8) & byte_pairs);
+        count += (pairs * 0x0001000100010001ULL) >> 48;
+    }
+    for (; i < size; ++i)
+        count += data[i] == '\n' ? 1 : 0;
+    return count;
+}
+
+// The texts of a record's window in the scan's messages: the start time, or "0 ns" without one;
+// the end time, or "End of File" without one.
+MEM_STL_STRING l_start_time_text(const VANTE_INPUT_FILE_DATA* input_file_data) {
+    const BIG_TIME* start_time = input_file_data->get_start_time();
+    return start_time != nullptr ? start_time->to_string(0) : MEM_STL_STRING("0 ns");
+}
+
+MEM_STL_STRING l_end_time_text(const VANTE_INPUT_FILE_DATA* input_file_data) {
+    const BIG_TIME* end_time = input_file_data->get_end_time();
+    return end_time != nullptr ? end_time->to_string(0) : MEM_STL_STRING("End of File");
+}
+
+// Posts 222011 for a VCD file that could not be read or parsed; when the scanner stopped on a
+// fatal condition, the condition goes to the debug trace.
+void l_post_failed_file(const MEM_STL_STRING& vcd_file_name,
+                        const vante_vcd_lexer_yyFlexLexer* lexer) {
+    if (lexer != nullptr && lexer->get_failure_text() != nullptr)
+        vante_debug_print("Scanner of VCD file %s stopped: %s", vcd_file_name.c_str(),
+                          lexer->get_failure_text());
+    post_and_delete_message(vante_msg_failed_file_parsing(vcd_file_name.c_str()), nullptr);
+}
+
+// A new scanner over an open stream. Internal error when it cannot be allocated.
+vante_vcd_lexer_yyFlexLexer* l_new_lexer(std::ifstream* stream) {
+    vante_vcd_lexer_yyFlexLexer* lexer = new (VANTE_MEM_TAG) vante_vcd_lexer_yyFlexLexer(stream);
+    if (lexer == nullptr)
+        VANTE_INTERNAL_ERROR("vante_vcd_yyFlexLexer != 0");
+    return lexer;
+}
+
+} // namespace
+
+// ---- Interface and factory ----------------------------------------------------------------------
+
+VANTE_VCD_READER::VANTE_VCD_READER() = default;
+
+VANTE_VCD_READER::~VANTE_VCD_READER() = default;
+
+VANTE_VCD_READER* vante_create_vante_vcd_reader(CMP_FACADE* facade) {
+    return new (VANTE_MEM_TAG) VANTE_VCD_READER_MAIN(facade);
+}
+
+// ---- Construction ---------------------------------------------------------------------------
+
+VANTE_VCD_READER_MAIN::VANTE_VCD_READER_MAIN(CMP_FACADE* facade)
+    : m_facade(facade), m_cap_inst(nullptr), m_netlist(nullptr),
+      m_status(VANTE_VCD_READER_STATUS_OK) {
+    if (m_facade == nullptr)
+        VANTE_INTERNAL_ERROR("m_facade != 0");
+    m_cap_inst = m_facade->get_cmp_action_pt_instance();
+    if (m_cap_inst == nullptr)
+        VANTE_INTERNAL_ERROR("m_cap_inst != 0");
+    const CDB_DB_ENTRIES* db_entries = CDB_CMP_ENTRY::get_db_entries(m_cap_inst);
+    if (db_entries == nullptr)
+        VANTE_INTERNAL_ERROR("db_entries != 0");
+    const CDB_CHIP_DB_ENTRY* chip_entry = db_entries->get_chip_db_entry();
+    if (chip_entry == nullptr)
+        VANTE_INTERNAL_ERROR("chip_entry != 0");
+    m_netlist = chip_entry->get_atom_netlist();
+    if (m_netlist == nullptr)
+        VANTE_INTERNAL_ERROR("m_netlist != 0");
+}
+
+VANTE_VCD_READER_MAIN::~VANTE_VCD_READER_MAIN() = default;
+
+// ---- Small operations -----------------------------------------------------------------------
+
+bool VANTE_VCD_READER_MAIN::ignore_file_names(const MEM_STL_STRING& /*first_name*/,
+                                              const MEM_STL_STRING& /*second_name*/) {
+    return true;
+}
+
+int VANTE_VCD_READER_MAIN::get_status() const {
+    return m_status;
+}
+
+bool VANTE_VCD_READER_MAIN::count_lines_in_file(const MEM_STL_STRING& file_name,
+                                                u64* lines_in_file) {
+    if (lines_in_file == nullptr)
+        VANTE_INTERNAL_ERROR("lines_in_file != 0");
+    *lines_in_file = 0;
+    vante_debug_print("Counting lines in file %s", file_name.c_str());
+    if (!FIO_FILE_SYSTEM::exists(file_name)) {
+        (void)vante_post_missing_input_file_message(
+            vante_msg_file_not_found, vante_msg_file_not_found_warning, file_name.c_str());
+        m_status = VANTE_VCD_READER_STATUS_FILE_NOT_FOUND;
+        return false;
+    }
+    std::FILE* file = std::fopen(file_name.c_str(), "rb");
+    if (file == nullptr)
+        return true;
+    char* block = static_cast<char*>(
+        mem_malloc_wrapper(VANTE_VCD_READER_COUNT_BLOCK_SIZE, VANTE_MODULE_TAG, VANTE_MEM_TAG));
+    if (block == nullptr) {
+        std::fclose(file);
+        VANTE_INTERNAL_ERROR("Out of memory");
+    }
+    for (;;) {
+        const size_t read = std::fread(block, 1, VANTE_VCD_READER_COUNT_BLOCK_SIZE, file);
+        if (read == 0)
+            break;
+        *lines_in_file += l_count_newlines(block, read);
+    }
+    mem_free_wrapper(block, VANTE_MODULE_TAG);
+    std::fclose(file);
+    return true;
+}
+
+VANTE_VCD_READER_MAIN::VCD_FILE_STATE_ENUM
+VANTE_VCD_READER_MAIN::open_vcd_file(const MEM_STL_STRING& file_name, u64* lines_in_file,
+                                     std::ifstream* stream) {
+    if (!count_lines_in_file(file_name, lines_in_file))
+        return VCD_FILE_STATE_NOT_FOUND;
+    // A file that exists but does not open is no empty file: it fails as a file that cannot be
+    // parsed.
+    stream->open(file_name.c_str(), std::ios::in | std::ios::binary);
+    if (stream->is_open())
+        return VCD_FILE_STATE_OPENED;
+    l_post_failed_file(file_name, nullptr);
+    return VCD_FILE_STATE_NOT_OPENED;
+}
+
+bool VANTE_VCD_READER_MAIN::check_time_window(const BIG_TIME* start_time,
+                                              const BIG_TIME* end_time) {
+    if (start_time == nullptr || end_time == nullptr ||
+        end_time->get_storage_number() >= start_time->get_storage_number())
+        return true;
+    post_and_delete_message(vante_msg_invalid_start_end_timestamp(), nullptr);
+    m_status = VANTE_VCD_READER_STATUS_INVALID_TIME_WINDOW;
+    return false;
+}
+
+// ---- VCD to TBL -----------------------------------------------------------------------------
+
+bool VANTE_VCD_READER_MAIN::convert_vcd_to_tbl(const MEM_STL_STRING& vcd_file_name,
+                                               const MEM_STL_STRING& tbl_file_name,
+                                               BIG_TIME* start_time, BIG_TIME* end_time) {
+    m_status = VANTE_VCD_READER_STATUS_OK;
+    if (!check_time_window(start_time, end_time))
+        return false;
+    u64 lines = 0;
+    std::ifstream stream;
+    if (open_vcd_file(vcd_file_name, &lines, &stream) != VCD_FILE_STATE_OPENED)
+        return false;
+    post_and_delete_message(
+        vante_msg_starting_vcd_to_tbl_conversion(vcd_file_name.c_str(), tbl_file_name.c_str()),
+        nullptr);
+    vante_vcd_lexer_yyFlexLexer* lexer = l_new_lexer(&stream);
+    VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR* handler = new (VANTE_MEM_TAG)
+        VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR(vcd_file_name.c_str(), lines, lexer,
+                                                   tbl_file_name.c_str(), m_netlist, m_facade,
+                                                   start_time, end_time);
+    if (handler == nullptr) {
+        delete lexer;
+        VANTE_INTERNAL_ERROR("tbl_creator != 0");
+    }
+    bool ok = vante_vcd_parse(lexer, handler);
+    if (!ok)
+        l_post_failed_file(vcd_file_name, lexer);
+    handler->process_end_of_dump();
+    // Writing the TBL file is the job: a file that could not be written fails it.
+    if (!handler->is_tbl_file_written()) {
+        vante_debug_print("TBL file %s could not be written", tbl_file_name.c_str());
+        ok = false;
+    }
+    delete handler;
+    delete lexer;
+    post_and_delete_message(
+        vante_msg_finished_vcd_to_tbl_conversion(vcd_file_name.c_str(), tbl_file_name.c_str()),
+        nullptr);
+    stream.close();
+    return ok;
+}
+
+// ---- Activity scan --------------------------------------------------------------------------
+
+bool VANTE_VCD_READER_MAIN::scan_vcd_files_for_activity(VANTE_SA_DATA* sa_data) {
+    if (sa_data == nullptr)
+        VANTE_INTERNAL_ERROR("sa_data != 0");
+    VANTE_INPUT_FILE_MANAGER* input_file_manager = sa_data->get_input_file_manager();
+    if (input_file_manager == nullptr)
+        VANTE_INTERNAL_ERROR("input_file_manager != 0");
+    const bool glitch_filtering = input_file_manager->get_glitch_filtering();
+    MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> files;
+    input_file_manager->get_input_files_of_type(VANTE_INPUT_FILE_MANAGER_TYPE_VCD, &files);
+    m_status = VANTE_VCD_READER_STATUS_OK;
+    const bool read_vwf_file = cfg_is_on("vante_read_vwf_file", false);
+
+    bool go_on = true;
+    bool vwf_file_pending = false;
+    MEM_STL_STRING vwf_file_name;
+    VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR* handler = nullptr;
+    for (VANTE_INPUT_FILE_DATA* input_file_data : files) {
+        if (!go_on)
+            break;
+        const MEM_STL_STRING name = input_file_data->get_file_name();
+        if (read_vwf_file) {
+            // The first VCD input file is a vector waveform file, read through the host.
+            vwf_file_pending = true;
+            vwf_file_name = name;
+            break;
+        }
+        if (!check_time_window(input_file_data->get_start_time(),
+                               input_file_data->get_end_time())) {
+            go_on = false;
+            continue;
+        }
+        const MEM_STL_STRING start_text = l_start_time_text(input_file_data);
+        const MEM_STL_STRING end_text = l_end_time_text(input_file_data);
+        u64 lines = 0;
+        std::ifstream stream;
+        const VCD_FILE_STATE_ENUM state = open_vcd_file(name, &lines, &stream);
+        // A file that does not open gave nothing to store; the scan goes on as after a file
+        // that cannot be parsed.
+        go_on = state != VCD_FILE_STATE_NOT_FOUND;
+        if (state != VCD_FILE_STATE_OPENED)
+            continue;
+        post_and_delete_message(vante_msg_starting_vcd_stats_collection(
+                                    name.c_str(), start_text.c_str(), end_text.c_str()),
+                                nullptr);
+        vante_vcd_lexer_yyFlexLexer* lexer = l_new_lexer(&stream);
+        if (handler == nullptr) {
+            handler = new (VANTE_MEM_TAG) VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR(
+                input_file_data, name.c_str(), lines, lexer, m_facade, sa_data, glitch_filtering);
+            if (handler == nullptr) {
+                delete lexer;
+                VANTE_INTERNAL_ERROR("stats_collector != 0");
+            }
+        } else {
+            handler->restart_for_next_file(input_file_data, name, lines, lexer);
+        }
+        if (!vante_vcd_parse(lexer, handler))
+            l_post_failed_file(name, lexer);
+        // What was read before a parse error is stored all the same.
+        go_on = handler->store_signal_activity();
+        handler->process_end_of_dump();
+        delete lexer;
+        post_and_delete_message(vante_msg_finished_vcd_stats_collection(
+                                    name.c_str(), start_text.c_str(), end_text.c_str()),
+                                nullptr);
+        stream.close();
+    }
+
+    if (vwf_file_pending) {
+        VANTE_VWF_READER_STATS_COLLECTOR* vwf_stats_collector =
+            new (VANTE_MEM_TAG) VANTE_VWF_READER_STATS_COLLECTOR(sa_data, glitch_filtering);
+        if (vwf_stats_collector == nullptr)
+            VANTE_INTERNAL_ERROR("vwf_stats_collector != 0");
+        go_on = vwf_stats_collector->collect_vwf_statistics(vwf_file_name.c_str());
+        delete vwf_stats_collector;
+    }
+    delete handler;
+    return go_on || vante_lib_get_continue_and_warn_on_failure();
+}
+
+// ---- Transient current ----------------------------------------------------------------------
+
+bool VANTE_VCD_READER_MAIN::generate_transient_current(
+    VANTE_SA_DATA* sa_data, const HOST_SIGNAL_ENERGY_TABLE& signal_energies,
+    const double* step_duration, const double* second_value, MEM_STL_VECTOR<double>* times,
+    MEM_STL_VECTOR<double>* currents, bool write_waveform_file) {
+    if (sa_data == nullptr)
+        VANTE_INTERNAL_ERROR("sa_data != 0");
+    VANTE_INPUT_FILE_MANAGER* input_file_manager = sa_data->get_input_file_manager();
+    if (input_file_manager == nullptr)
+        VANTE_INTERNAL_ERROR("input_file_manager != 0");
+    const bool glitch_filtering = input_file_manager->get_glitch_filtering();
+    MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> files;
+    input_file_manager->get_input_files_of_type(VANTE_INPUT_FILE_MANAGER_TYPE_VCD, &files);
+    m_status = VANTE_VCD_READER_STATUS_OK;
+
+    bool go_on = true;
+    VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR* handler = nullptr;
+    for (VANTE_INPUT_FILE_DATA* input_file_data : files) {
+        if (!go_on)
+            break;
+        const MEM_STL_STRING name = input_file_data->get_file_name();
+        if (!check_time_window(input_file_data->get_start_time(),
+                               input_file_data->get_end_time())) {
+            go_on = false;
+            continue;
+        }
+        u64 lines = 0;
+        std::ifstream stream;
+        go_on = open_vcd_file(name, &lines, &stream) == VCD_FILE_STATE_OPENED;
+        if (!go_on)
+            continue;
+        vante_vcd_lexer_yyFlexLexer* lexer = l_new_lexer(&stream);
+        if (handler == nullptr) {
+            handler =
+                new (VANTE_MEM_TAG) VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR(
+                    input_file_data, name.c_str(), lines, lexer, m_facade, sa_data,
+                    glitch_filtering, signal_energies, step_duration, second_value, times, currents,
+                    write_waveform_file);
+            if (handler == nullptr) {
+                delete lexer;
+                VANTE_INTERNAL_ERROR("transient_current_generator != 0");
+            }
+        } else {
+            handler->restart_for_next_file(input_file_data, name, lines, lexer);
+        }
+        go_on = vante_vcd_parse(lexer, handler);
+        if (!go_on)
+            l_post_failed_file(name, lexer);
+        handler->process_end_of_dump();
+        delete lexer;
+        stream.close();
+    }
+    delete handler;
+    return go_on || vante_lib_get_continue_and_warn_on_failure();
+}

@@ -1,0 +1,71 @@
+// The one implementation of the VCD reader. Every job makes its scanners and its parser event
+// handler itself and deletes them before it returns; the input stream of a file is open only while
+// that file is read. A VCD file is first counted (newlines, in 64 KB blocks) so that the handler
+// can report progress in percent of lines, then opened and parsed. A file that exists but cannot
+// be opened fails like a file that cannot be parsed (222011), never as an empty success, and a
+// scan or transient-current job refuses a record whose window ends before it starts (222004).
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "hostlib_alloc/mem.h"
+#include "power/vante/vante_export.h"
+#include "power/vante/vante_vcd_reader.h"
+
+class CDB_ATOM_NETLIST;
+class HDB_CMP_ACTION_PT_INSTANCE;
+
+// Size in bytes of the blocks in which count_lines_in_file reads a file.
+constexpr size_t VANTE_VCD_READER_COUNT_BLOCK_SIZE = 65536;
+
+class VANTE_MODELS_API VANTE_VCD_READER_MAIN final : public VANTE_VCD_READER {
+public:
+    // A reader over the facade (not owned) and the atom netlist of the facade's compile.
+    // Internal errors "m_facade != 0", "m_cap_inst != 0", "db_entries != 0", "chip_entry != 0"
+    // and "m_netlist != 0" when one of them is missing. Status 0.
+    explicit VANTE_VCD_READER_MAIN(CMP_FACADE* facade);
+    ~VANTE_VCD_READER_MAIN() override;
+
+    // The jobs, as the interface says.
+    bool convert_vcd_to_tbl(const MEM_STL_STRING& vcd_file_name,
+                            const MEM_STL_STRING& tbl_file_name, BIG_TIME* start_time,
+                            BIG_TIME* end_time) override;
+    bool scan_vcd_files_for_activity(VANTE_SA_DATA* sa_data) override;
+    bool ignore_file_names(const MEM_STL_STRING& first_name,
+                           const MEM_STL_STRING& second_name) override;
+    int get_status() const override;
+    bool generate_transient_current(VANTE_SA_DATA* sa_data,
+                                    const HOST_SIGNAL_ENERGY_TABLE& signal_energies,
+                                    const double* step_duration, const double* second_value,
+                                    MEM_STL_VECTOR<double>* times, MEM_STL_VECTOR<double>* currents,
+                                    bool write_waveform_file) override;
+
+    // Counts the newline bytes of the file into *lines_in_file (0 first), so a last line without
+    // a newline is not counted. A file that does not exist posts 222006 while continue-and-warn
+    // is on, else 222005, sets status 1 and answers false. A file that exists but cannot be
+    // opened, or whose reading fails, keeps the count made so far and answers true: the job finds
+    // it again when it opens the file or parses it. Internal errors "lines_in_file != 0" for a
+    // null out argument and "Out of memory" when the block cannot be allocated.
+    bool count_lines_in_file(const MEM_STL_STRING& file_name, u64* lines_in_file);
+
+private:
+    // What became of a VCD file that a job was about to read.
+    enum VCD_FILE_STATE_ENUM {
+        VCD_FILE_STATE_OPENED = 0,     // counted and open for reading
+        VCD_FILE_STATE_NOT_FOUND = 1,  // missing: 222005 or 222006 posted, status 1
+        VCD_FILE_STATE_NOT_OPENED = 2, // exists but does not open: 222011 posted
+        VCD_FILE_STATE_MAX = 3
+    };
+    // Counts the lines of the file into *lines_in_file and opens it into *stream.
+    VCD_FILE_STATE_ENUM open_vcd_file(const MEM_STL_STRING& file_name, u64* lines_in_file,
+                                      std::ifstream* stream);
+    // Whether a window from start_time to end_time (either may be null) is sound: false, with
+    // 222004 posted and status 2, when both times are given and the end lies before the start.
+    bool check_time_window(const BIG_TIME* start_time, const BIG_TIME* end_time);
+
+    CMP_FACADE* m_facade;                   // compiler facade of the running tool, not owned
+    HDB_CMP_ACTION_PT_INSTANCE* m_cap_inst; // the compile's action-point instance, not owned
+    CDB_ATOM_NETLIST* m_netlist;            // atom netlist of the compile, not owned
+    int m_status;                           // status of the last job (VANTE_VCD_READER_STATUS_*)
+};

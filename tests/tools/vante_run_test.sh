@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# End-to-end tests of the reference host program vante_run on the bundled sample and on bad
+# inputs: exit status, the messages on standard error, and the written Signal Activity File
+# compared with its golden file (the lines of path, date and version masked).
+#   vante_run_test.sh <vante_run> <case>     cases: usage sample_vcd sample_project round_trip
+#                                            bad_inputs
+# VANTE_UPDATE_GOLDEN=1 rewrites the golden files instead of comparing; review the diff.
+set -uo pipefail
+
+tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+case_name=$2
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+data=$here/data
+sample=$root/examples/sample
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# run <name> <expected status> <args...>: runs the tool with stdout and stderr in files named
+# after the run; a status of 128 or more (a signal) is always a failure.
+run() {
+    local name=$1 expected=$2
+    shift 2
+    "$tool" "$@" >"$name.out" 2>"$name.err"
+    local status=$?
+    if [ "$status" -ge 128 ]; then
+        fail "$name: the program crashed (status $status)"
+        sed 's/^/    /' "$name.err" >&2
+    elif [ "$status" -ne "$expected" ]; then
+        fail "$name: exit status $status, expected $expected"
+        sed 's/^/    /' "$name.err" >&2
+    fi
+}
+
+# expect <name> <out|err> <text>: the run's output holds the text.
+expect() {
+    if ! grep -qF -- "$3" "$1.$2"; then
+        fail "$1: std$2 does not hold \"$3\""
+        sed 's/^/    /' "$1.$2" >&2
+    fi
+}
+
+# expect_not <name> <out|err> <text>
+expect_not() {
+    if grep -qF -- "$3" "$1.$2"; then
+        fail "$1: std$2 holds \"$3\""
+    fi
+}
+
+# A written file with the lines that change from run to run masked.
+masked() {
+    sed -e 's/^# Signal Activity File Name: .*/# Signal Activity File Name: <masked>/' \
+        -e 's/^# Created On: .*/# Created On: <masked>/' \
+        -e 's/^# Created By: .*/# Created By: <masked>/' "$1"
+}
+
+# golden <file> <golden file name>
+golden() {
+    local expected=$here/golden/$2
+    if [ ! -f "$1" ]; then
+        fail "$1 was not written"
+        return
+    fi
+    if [ "${VANTE_UPDATE_GOLDEN:-0}" = 1 ]; then
+        mkdir -p "$here/golden"
+        masked "$1" >"$expected"
+        echo "rewrote $expected"
+        return
+    fi
+    if ! masked "$1" | diff -u "$expected" - >"$1.diff"; then
+        fail "$1 differs from golden/$2"
+        head -40 "$1.diff" >&2
+    fi
+}
+
+# check_scalar <saf> <pin> <VCD identifier code>: the pin's toggle rate and static probability in
+# the SAF equal those counted in the sample's dump (transitions between 0 and 1 per second, and
+# the fraction of time at 1, over the whole dump), to the five digits the file keeps.
+check_scalar() {
+    local counted written
+    counted=$(awk -v code="$3" '
+        /^#/ { t = substr($0, 2) + 0; if (v == "1") high += t - last; last = t; next }
+        length($0) >= 2 && substr($0, 2) == code && substr($0, 1, 1) ~ /[01xz]/ {
+            c = substr($0, 1, 1)
+            if ((v == "0" || v == "1") && (c == "0" || c == "1") && c != v) n++
+            v = c }
+        END { printf "%.6e %.6e\n", n / (last * 1e-12), high / last }' "$sample/sample.vcd")
+    written=$(awk -v name="$2" '$1 == name { sub(";", "", $4); print $3, $4 }' "$1")
+    if ! awk -v a="$counted" -v b="$written" 'BEGIN {
+            split(a, x, " "); split(b, y, " ")
+            if (y[1] == "" || y[2] == "") exit 1
+            for (i = 1; i <= 2; ++i) { d = x[i] - y[i]; if (d < 0) d = -d
+                if (d > 1e-5 * (x[i] < 0 ? -x[i] : x[i]) + 1e-9) exit 1 }
+        }'; then
+        fail "$1: $2 is \"$written\", the dump shows \"$counted\""
+    fi
+}
+
+case "$case_name" in
+usage)
+    run help 0 --help
+    expect help out "Usage: vante_run [options] NETLIST.json"
+    run no_arguments 2
+    expect no_arguments err "no netlist given"
+    run unknown_option 2 --frobnicate "$sample/sample.json"
+    expect unknown_option err "unknown option --frobnicate"
+    run no_files 2 "$sample/sample.json"
+    expect no_files err "no simulation files"
+    run missing_value 2 "$sample/sample.json" --vcd
+    expect missing_value err "option --vcd needs a value"
+    run two_netlists 2 --vcd x.vcd a.json b.json
+    ;;
+sample_vcd)
+    run sample 0 --vcd "$sample/sample.vcd" -o sample.saf "$sample/sample.json"
+    expect sample err "Info (222002): Starting scan of VCD file $sample/sample.vcd"
+    expect sample err "Info (221012): Created Signal Activity File $work/sample.saf"
+    expect_not sample err "Error ("
+    expect sample out "; Power Simulation Files"
+    expect sample out "Activity summary of sample_top"
+    golden sample.saf sample_vcd.saf.golden
+    # The values agree with the activity that the dump shows, counted here on its own.
+    check_scalar sample.saf clk_a '!'
+    check_scalar sample.saf clk_b '"'
+    check_scalar sample.saf rst_n '%'
+    check_scalar sample.saf din_valid '$'
+    # Without -o the file is named after the design root, in the current directory.
+    run default_output 0 -q --vcd "$sample/sample.vcd" "$sample/sample.json"
+    [ -f sample_top.saf ] || fail "default_output: sample_top.saf was not written"
+    expect_not default_output err "Info ("
+    # Glitch filtering by fan-out delay runs on the reference device.
+    run glitch_filtering 0 --glitch-filtering --vcd "$sample/sample.vcd" -o glitch.saf \
+        "$sample/sample.json"
+    expect_not glitch_filtering err "Warning (221026)"
+    [ -f glitch.saf ] || fail "glitch_filtering: glitch.saf was not written"
+    ;;
+sample_project)
+    run project 0 --project "$sample/sample.prj" --settings "$sample/sample.ini" -o project.saf \
+        "$sample/sample.json"
+    expect project err "Info (222002): Starting scan of VCD file $sample/sample_window.vcd (20000 ns to 35000 ns)"
+    expect project out "$sample/sample_window.vcd"
+    expect_not project err "Error ("
+    golden project.saf sample_project.saf.golden
+    # One file in two entries, quoted words, a rooted entity: two records with their own windows.
+    run same_file 0 -q --project "$data/same_file.prj" --no-output "$sample/sample.json"
+    expect same_file out "| f1 | $sample/sample.vcd | VCD       | sample_top | N/A        | N/A "
+    expect same_file out "| f2 | $sample/sample.vcd | VCD       | sample_top | 0 ns       | 30000 ns "
+    ;;
+round_trip)
+    # The written file read back as the only input writes the same file again.
+    run first 0 --vcd "$sample/sample.vcd" -o first.saf "$sample/sample.json"
+    run second 0 --saf first.saf -o second.saf "$sample/sample.json"
+    expect second err "Info (221001): Finished reading Signal Activity File $work/first.saf"
+    expect_not second err "Error ("
+    if ! diff <(masked first.saf) <(masked second.saf) >round_trip.diff; then
+        fail "second.saf differs from first.saf"
+        head -40 round_trip.diff >&2
+    fi
+    ;;
+bad_inputs)
+    json=$sample/sample.json
+    run missing_netlist 1 --vcd "$sample/sample.vcd" no_such.json
+    expect missing_netlist err "no_such.json: cannot open the netlist"
+    run bad_json 1 --vcd "$sample/sample.vcd" "$data/truncated_bad.json"
+    expect bad_json err "truncated_bad.json: not JSON"
+    run missing_vcd 1 --vcd no_such.vcd -o missing_vcd.saf "$json"
+    expect missing_vcd err "Error (222005): VCD file no_such.vcd was not found"
+    [ ! -e missing_vcd.saf ] || fail "missing_vcd: a Signal Activity File was written"
+    run missing_vcd_warned 0 --continue-on-missing --vcd no_such.vcd "$json"
+    expect missing_vcd_warned err "Warning (222006): VCD file no_such.vcd was not found."
+    run broken_vcd 1 --vcd "$data/broken_bad.vcd" -o broken_vcd.saf "$json"
+    expect broken_vcd err "Error (222008)"
+    expect broken_vcd err "Error (222011)"
+    expect broken_vcd out "The analysis failed"
+    [ ! -e broken_vcd.saf ] || fail "broken_vcd: a Signal Activity File was written"
+    run missing_saf 1 --saf no_such.saf "$json"
+    expect missing_saf err "Error (221002): Signal Activity File $work/no_such.saf is specified"
+    run bad_saf 1 --saf "$data/version_bad.saf" "$json"
+    expect bad_saf err "Error (221010): Unsupported file format version found on line 2"
+    run missing_project 1 --project no_such.prj "$json"
+    expect missing_project err "no_such.prj:0: cannot read the project file"
+    run bad_entry 1 --project "$data/entry_bad.prj" "$json"
+    expect bad_entry err "entry_bad.prj:3: unknown word \"typ\""
+    run bad_assignment 1 --project "$data/assignment_bad.prj" "$json"
+    expect bad_assignment err "assignment_bad.prj:3:"
+    run bad_window 1 --project "$data/window_bad.prj" "$json"
+    expect bad_window err "window_bad.prj:2: the window ends before it starts"
+    run bad_entity 1 --project "$data/entity_bad.prj" "$json"
+    expect bad_entity err "Error (221022)"
+    run saf_window 1 --project "$data/saf_window_bad.prj" "$json"
+    expect saf_window err "Error (221024)"
+    run bad_settings 1 --settings "$data/settings_bad.ini" --vcd "$sample/sample.vcd" "$json"
+    expect bad_settings err "settings_bad.ini:2: not a setting"
+    run missing_settings 1 --settings no_such.ini --vcd "$sample/sample.vcd" "$json"
+    expect missing_settings err "no_such.ini: cannot read the settings file"
+    run directory_settings 1 --settings "$data" --vcd "$sample/sample.vcd" "$json"
+    expect directory_settings err "cannot read the settings file"
+    run unwritable_output 1 --vcd "$sample/sample.vcd" -o no_such_dir/x.saf "$json"
+    expect unwritable_output err "Error (221013)"
+    ;;
+*)
+    echo "unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+    echo "$case_name: $failures failure(s)" >&2
+    exit 1
+fi
+echo "$case_name: passed"

@@ -1,0 +1,32 @@
+// The command line of the reference host program vante_run: a Yosys JSON netlist, the simulation
+// files (VCD and Signal Activity Files) on the command line or in a project file, a settings file,
+// and where the resulting Signal Activity File goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct VANTE_RUN_OPTIONS {
+    std::string netlist;                // Yosys JSON netlist (the one positional argument)
+    std::string top;                    // module to load; "" = the module marked top
+    std::vector<std::string> vcd_files; // VCD files of the command line, in order
+    std::vector<std::string> saf_files; // Signal Activity Files of the command line, in order
+    std::string project;                // project file; "" = none
+    std::string settings;               // settings (INI) file; "" = none
+    std::string output;                 // SAF to write; "" = <design root>.saf
+    bool no_output = false;             // write no SAF
+    bool glitch_filtering = false;      // --glitch-filtering given
+    bool continue_on_missing = false;   // missing input files are warnings
+    bool quiet = false;                 // leave info messages out
+    bool progress = true;               // draw the progress bar on a terminal
+    bool help = false;                  // --help given
+};
+
+// Reads the arguments after the program name. False with a reason for an unknown option, an
+// option without its value, no netlist or more than one, or no input files (none of --vcd, --saf
+// and --project); --help is always accepted and makes the rest unchecked.
+bool vante_run_parse_options(const std::vector<std::string>& args, VANTE_RUN_OPTIONS* options,
+                             std::string* reason);
+
+// The text of --help.
+std::string vante_run_usage();
