@@ -57,6 +57,8 @@ public:
                                             unsigned index, int input_period_ps);
 
     // Test face (cut_clock.cpp): output models and the input periods asked so far.
+    // Test face: the model of one output (period = input × divide / multiply, or a fixed
+    // answer).
     static void hb_set_output_ratio(const CDB_ATOM_NODE* pll, int usage, unsigned index,
                                     int multiply, int divide);
     static void hb_set_output_period(const CDB_ATOM_NODE* pll, int usage, unsigned index,
@@ -73,6 +75,7 @@ public:
     static CDB_ATOM_ITERM* get_wire_lut_iterm(const CDB_ATOM_NODE* atom);
 
     // Test face: declares the atom a wire LUT passing `input` through.
+    // Test face: declares the atom a wire LUT with that input.
     static void hb_set_wire_lut(const CDB_ATOM_NODE* atom, CDB_ATOM_ITERM* input);
 };
 
@@ -81,6 +84,7 @@ public:
 class HOST_API CUT_ATOM_IO {
 public:
     virtual ~CUT_ATOM_IO();
+    // Tracked under "HOST".
     static void* operator new(std::size_t size);
     static void operator delete(void* p);
 
@@ -101,6 +105,8 @@ public:
                                             const HDB_CMP_ACTION_PT_INSTANCE* cap) const;
 
     // Test face.
+    // Test face: families with the utility, an injected create failure, companions, and the
+    // number of live utilities.
     static void hb_set_available(DEV_FAMILY_ENUM family, bool available);
     static void hb_fail_create(bool fail);
     static void hb_set_companion(const CDB_ATOM_NODE* atom, CDB_ATOM_NODE* companion);

@@ -30,7 +30,8 @@ public:
     bool start(int invoke_mode, bool b1, int timing_model, bool b2, const void* edge_delays,
                bool b3);
 
-    // Test face: the last start, and how many roots are alive.
+    // Test face: the facade of the root, the last start, and how many roots are alive.
+    CMP_FACADE* hb_facade() const { return m_facade; }
     static const TAPI_HB_START& hb_last_start();
     static int hb_live_count();
 

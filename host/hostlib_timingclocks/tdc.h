@@ -47,7 +47,9 @@ public:
     // The current timing netlist, or null.
     TDB_NETLIST* get_timing_netlist() const { return m_current; }
 
-    // Test face.
+    // Test face: the netlist that the next build makes current (not owned), a current netlist
+    // without a build, the arguments of the last build, the number of releases, and a reset to
+    // none of these.
     void hb_set_netlist_to_build(TDB_NETLIST* netlist) { m_to_build = netlist; }
     void hb_set_current(TDB_NETLIST* netlist) { m_current = netlist; }
     const TDC_HB_BUILD_CALL& hb_last_build() const { return m_last_build; }
@@ -74,7 +76,8 @@ public:
     // Duty cycle (0..1 when valid); -1.0 for an unknown clock.
     double get_clock_duty_cycle(int clock_id) const;
 
-    // Test face.
+    // Test face: declares a clock (period TDC_INT_NOT_SET for none) with its target nodes (not
+    // owned), marks a node as a clock source, forgets every clock and mark.
     void hb_add_clock(int clock_id, int period_ps, double duty_cycle,
                       const std::vector<TDB_NODE*>& targets);
     void hb_mark_clock_node(const TDB_NODE* node);

@@ -36,6 +36,7 @@ public:
     VANTE_CLOCK_DOMAIN_CALCULATOR_MAIN&
     operator=(const VANTE_CLOCK_DOMAIN_CALCULATOR_MAIN&) = delete;
 
+    // The operations of VANTE_CLOCK_DOMAIN_CALCULATOR, with the contracts given there.
     void set_clock_net_activity_from_clock_settings() override;
     void calculate_clock_domains(VANTE_CLOCK_DOMAIN_CALCULATION_TYPE mode) override;
     void find_clock_nets() override;

@@ -497,6 +497,7 @@ TEST_F(ClockDomainCalculatorTest, TransceiverAndCompanionCopies) {
     design.connect(pin.combout, c[1].in[0]);
     CUT_ATOM_IO::hb_set_available(design.chip_entry()->get_user_family_enum(), true);
     CUT_ATOM_IO::hb_set_companion(pin.node, partner.node);
+    design.netlist()->hb_add_null_slot(); // empty slots of the node list hold no transceiver
     RIG rig(design);
     rig.clock(c[0].out, 2.0e8f);
     rig.clock(cdr_clk, 6.0e8f);
