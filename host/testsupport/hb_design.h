@@ -3,8 +3,9 @@
 // netlist, a chip entry, a hierarchy entry, their registration under the action point, and a
 // facade over them. The add_* builders make atoms with their terminals and the instance names
 // along the given path ("u1|q" lies below the root; a leading '|' starts at the root itself:
-// "|top|u1|q"). Everything is owned by the HB_DESIGN and freed, and every registration and current
-// pointer it set undone, by its destructor.
+// "|top|u1|q"). The wiring is the host program's design (HB_HOST_DESIGN): everything is owned by
+// the design and freed, and every registration and current pointer it set undone, by its
+// destructor.
 #pragma once
 
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
@@ -12,6 +13,7 @@
 #include "hostlib_device/dev_device.h"
 #include "hostlib_hierarchy/hdb.h"
 #include "hostlib_program/cmp_facade.h"
+#include "hostlib_program/host_design.h"
 
 #include <initializer_list>
 #include <memory>
@@ -53,13 +55,10 @@ struct HB_PLL {
     std::vector<CDB_ATOM_OTERM*> clk; // clock outputs by index
 };
 
-class HB_DESIGN {
+class HB_DESIGN : public HB_HOST_DESIGN {
 public:
     // top: the root's unit name.
-    explicit HB_DESIGN(const char* top = "top");
-    ~HB_DESIGN();
-    HB_DESIGN(const HB_DESIGN&) = delete;
-    HB_DESIGN& operator=(const HB_DESIGN&) = delete;
+    explicit HB_DESIGN(const char* top = "top") : HB_HOST_DESIGN(top) {}
 
     // Atoms with their terminals and names (see the records above). Bidirectional pads are
     // also input and output pads.
@@ -69,12 +68,9 @@ public:
     HB_PLL add_pll(const char* path, unsigned outputs = 1);
     // A bare atom; terminals follow with add_oterm / add_iterm.
     CDB_ATOM_NODE* add_node(int atom_type, std::initializer_list<HB_ATOM_KIND> kinds);
-    CDB_ATOM_OTERM* add_oterm(CDB_ATOM_NODE* node, int type, u16 index, HDB_INSTANCE_NAME* iname);
+    CDB_ATOM_OTERM* add_oterm(CDB_ATOM_NODE* node, int type, u16 index,
+                              HDB_INSTANCE_NAME* iname);
     CDB_ATOM_ITERM* add_iterm(CDB_ATOM_NODE* node, int type, u16 index);
-    // The instance name of a path, made along the path where missing.
-    HDB_INSTANCE_NAME* name(const char* path);
-    // The instance name of a path, or null.
-    HDB_INSTANCE_NAME* find_name(const char* path) const;
 
     // Fan-out and constants (CDB_ATOM_NETLIST::hb_connect / hb_tie_vcc / hb_tie_gnd).
     void connect(CDB_ATOM_OTERM* from, CDB_ATOM_ITERM* to);
@@ -82,26 +78,7 @@ public:
     void tie_gnd(CDB_ATOM_ITERM* to);
 
     // A device of the family, made current (and the family set on the facade and chip entry).
-    DEV_DEVICE* add_device(DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(1));
-
-    CDB_ATOM_NETLIST* netlist() const { return m_netlist.get(); }
-    CDB_CHIP_DB_ENTRY* chip_entry() const { return m_chip.get(); }
-    CDB_HIERARCHY_DB_ENTRY* hierarchy_entry() const { return m_hierarchy.get(); }
-    CDB_DB_ENTRIES* db_entries() const { return m_entries.get(); }
-    HDB_NAME_MGR* name_mgr() const { return m_names.get(); }
-    HDB_INSTANCE_NAME* root() const { return m_root; }
-    HDB_CMP_ACTION_PT_INSTANCE* cap() const { return m_cap.get(); }
-    CMP_FACADE* facade() const { return m_facade.get(); }
-    DEV_DEVICE* device() const { return m_device.get(); }
-
-private:
-    std::unique_ptr<HDB_NAME_MGR> m_names;               // names, owned
-    HDB_INSTANCE_NAME* m_root;                           // design root, owned by m_names
-    std::unique_ptr<HDB_CMP_ACTION_PT_INSTANCE> m_cap;   // compile action point
-    std::unique_ptr<CDB_ATOM_NETLIST> m_netlist;         // atom netlist
-    std::unique_ptr<CDB_CHIP_DB_ENTRY> m_chip;           // chip entry
-    std::unique_ptr<CDB_HIERARCHY_DB_ENTRY> m_hierarchy; // hierarchy entry
-    std::unique_ptr<CDB_DB_ENTRIES> m_entries;           // the entries registered under m_cap
-    std::unique_ptr<CMP_FACADE> m_facade;                // facade
-    std::unique_ptr<DEV_DEVICE> m_device;                // device, when add_device was called
+    DEV_DEVICE* add_device(DEV_FAMILY_ENUM family = static_cast<DEV_FAMILY_ENUM>(1)) {
+        return HB_HOST_DESIGN::add_device(family);
+    }
 };
