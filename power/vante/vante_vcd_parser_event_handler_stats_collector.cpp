@@ -474,22 +474,21 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::link_output_enable_infos() 
 // ---------------------------------------------------------------------------------------------
 // Time
 
-bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::is_in_time_window(double time,
-                                                                       double* clipped_time) {
-    if (m_past_end_time)
+bool vante_vcd_is_in_time_window(const VANTE_INPUT_FILE_DATA* file, float timescale_factor,
+                                 double current_time, double time, bool* past_end_time,
+                                 bool* start_time_reached, double* clipped_time) {
+    if (*past_end_time)
         return false;
-    const double factor = static_cast<double>(m_timescale_factor);
-    const BIG_TIME* start =
-        m_input_file_data != nullptr ? m_input_file_data->get_start_time() : nullptr;
-    const BIG_TIME* end =
-        m_input_file_data != nullptr ? m_input_file_data->get_end_time() : nullptr;
+    const double factor = static_cast<double>(timescale_factor);
+    const BIG_TIME* start = file != nullptr ? file->get_start_time() : nullptr;
+    const BIG_TIME* end = file != nullptr ? file->get_end_time() : nullptr;
     if (start != nullptr) {
         const double start_ns = static_cast<double>(start->get_storage_number()) / 1000.0;
         if (factor * time < start_ns)
             return false;
-        if (!m_start_time_reached && start_ns > factor * m_current_simulation_time) {
+        if (!*start_time_reached && start_ns > factor * current_time) {
             *clipped_time = start_ns / factor;
-            m_start_time_reached = true;
+            *start_time_reached = true;
             return false;
         }
     }
@@ -497,12 +496,19 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::is_in_time_window(double ti
         const double end_ns = static_cast<double>(end->get_storage_number()) / 1000.0;
         if (factor * time > end_ns) {
             *clipped_time = end_ns / factor;
-            m_past_end_time = true;
-            m_start_time_reached = false;
+            *past_end_time = true;
+            *start_time_reached = false;
             return true;
         }
     }
     return true;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::is_in_time_window(double time,
+                                                                       double* clipped_time) {
+    return vante_vcd_is_in_time_window(m_input_file_data, m_timescale_factor,
+                                       m_current_simulation_time, time, &m_past_end_time,
+                                       &m_start_time_reached, clipped_time);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* time_text) {

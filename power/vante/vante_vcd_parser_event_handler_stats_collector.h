@@ -74,6 +74,15 @@ inline char vante_vcd_port_state_level(char state) {
 // then untouched.
 bool vante_vcd_read_bit_range(const char* text, long long* msb, long long* lsb);
 
+// The window rule of the handlers that clip their accounting to a file's time window (times in
+// VCD units, timescale_factor ns per unit). Whether time lies in the window of file (none: no
+// window); a time past the window's start that first enters it puts the start into *clipped_time
+// and answers false once, a time past its end puts the end into *clipped_time, marks
+// *past_end_time and answers true once, and every later call answers false.
+bool vante_vcd_is_in_time_window(const VANTE_INPUT_FILE_DATA* file, float timescale_factor,
+                                 double current_time, double time, bool* past_end_time,
+                                 bool* start_time_reached, double* clipped_time);
+
 // The widest range a declaration may make bits for: the scanner never passes a vector value of
 // more digits, so wider ranges could not receive values. A wider range makes no record.
 constexpr long long VANTE_VCD_MAX_RANGE_BITS = 1LL << 24;

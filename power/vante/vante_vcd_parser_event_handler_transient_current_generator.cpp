@@ -300,34 +300,10 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::process_command
 // ---------------------------------------------------------------------------------------------
 // Time and the window
 
-bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::is_in_time_window(
-    double time, double* clipped_time) {
-    if (m_past_end_time)
-        return false;
-    const double factor = static_cast<double>(m_timescale_factor);
-    const BIG_TIME* start = m_input_file_data != nullptr ? m_input_file_data->get_start_time()
-                                                         : nullptr;
-    const BIG_TIME* end = m_input_file_data != nullptr ? m_input_file_data->get_end_time() : nullptr;
-    if (start != nullptr) {
-        const double start_ns = static_cast<double>(start->get_storage_number()) / 1000.0;
-        if (factor * time < start_ns)
-            return false;
-        if (!m_start_time_reached && start_ns > factor * m_current_simulation_time) {
-            *clipped_time = start_ns / factor;
-            m_start_time_reached = true;
-            return false;
-        }
-    }
-    if (end != nullptr) {
-        const double end_ns = static_cast<double>(end->get_storage_number()) / 1000.0;
-        if (factor * time > end_ns) {
-            *clipped_time = end_ns / factor;
-            m_past_end_time = true;
-            m_start_time_reached = false;
-            return true;
-        }
-    }
-    return true;
+bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::is_in_time_window(double time, double* clipped_time) {
+    return vante_vcd_is_in_time_window(m_input_file_data, m_timescale_factor,
+                                       m_current_simulation_time, time, &m_past_end_time,
+                                       &m_start_time_reached, clipped_time);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::process_timestamp(
