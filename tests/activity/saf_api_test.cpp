@@ -17,6 +17,7 @@
 #include "hostlib_hierarchy/hdb.h"
 #include "hostlib_settings/cfg.h"
 #include "power/vante/vante_output_signal_data.h"
+#include "testsupport/hb_golden.h"
 #include "testsupport/host_test.h"
 
 namespace {
@@ -58,13 +59,6 @@ std::vector<std::string> l_section_lines(const std::string& path) {
             lines.push_back(line);
     }
     return lines;
-}
-
-std::string l_read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class SafApiTest : public HostTest {
@@ -116,11 +110,11 @@ TEST_F(SafApiTest, ChildlessNamesWithBothValuesAreWrittenAsSimulationValues) {
 TEST_F(SafApiTest, PercentagesAreWrittenOnlyOnceSet) {
     API_NAMES n;
     VANTE_SAF_API api(n.cap.get());
-    const std::string none = l_read_file(write(api, "none.saf"));
+    const std::string none = hb_read_file(write(api, "none.saf"));
     EXPECT_EQ(std::string::npos, none.find("PERCENTAGE"));
     api.set_toggle_percentage(37.5f);
     api.set_percentage_of_time_signals_spent_in_unknown_state(100);
-    EXPECT_NE(std::string::npos, l_read_file(write(api, "both.saf"))
+    EXPECT_NE(std::string::npos, hb_read_file(write(api, "both.saf"))
                                      .find("END_OUTPUT_SIGNAL_INFO;\n\nTOGGLE_PERCENTAGE 37.5;\n\n"
                                            "PERCENTAGE_OF_TIME_SIGNALS_IN_UNKNOWN_STATE 100;\n\n"));
     EXPECT_INTERNAL_ERROR(api.set_toggle_percentage(100.5f),
@@ -133,7 +127,7 @@ TEST_F(SafApiTest, TheCreatorLineTellsTheGlitchFiltering) {
     VANTE_SAF_API api(n.cap.get());
     for (bool glitch_filtering : {true, false}) {
         SCOPED_TRACE(glitch_filtering);
-        const std::string text = l_read_file(write(api, "a.saf", glitch_filtering));
+        const std::string text = hb_read_file(write(api, "a.saf", glitch_filtering));
         EXPECT_NE(std::string::npos,
                   text.find(std::string("\n# This file was created by the Velmora(R) II "
                                         "Simulator with glitch filtering ") +

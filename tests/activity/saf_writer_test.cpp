@@ -25,19 +25,13 @@
 #include "power/vante/vante_sa_data.h"
 #include "power/vante/vante_velmora_ini.h"
 #include "testsupport/hb_design.h"
+#include "testsupport/hb_golden.h"
 #include "testsupport/host_test.h"
 
 namespace {
 
 const char l_name_line[] = "# Signal Activity File Name: ";
 const char l_date_line[] = "# Created On: ";
-
-std::string l_read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The file with its two run-dependent header lines (path and time) replaced by fixed texts.
 std::string l_normalised(const std::string& text) {
@@ -58,13 +52,8 @@ std::string l_normalised(const std::string& text) {
 // VANTE_UPDATE_GOLDEN is 1.
 void l_expect_golden(const std::string& golden_case, const std::string& written_path) {
     const std::string golden = std::string(VANTE_TEST_DATA_DIR) + "/saf/" + golden_case + ".golden";
-    const std::string text = l_normalised(l_read_file(written_path));
-    const char* update = std::getenv("VANTE_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream(golden, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(l_read_file(golden), text) << "differs from " << golden;
+    const std::string text = l_normalised(hb_read_file(written_path));
+    hb_expect_golden(golden, text);
 }
 
 void l_set(VANTE_OUTPUT_SIGNAL_DATA* record, float toggle_rate, float static_probability,
@@ -189,7 +178,7 @@ TEST_F(SafWriterTest, NumbersMasksAndPadLinesAreWrittenAsTheFormatSays) {
     s.fill();
     const std::string path = m_dir + "/a.saf";
     ASSERT_TRUE(write(s.store.get(), path));
-    const std::string text = l_read_file(path);
+    const std::string text = hb_read_file(path);
     for (const char* line : {
              "\nFORMAT_VERSION 1;\n",
              "\nDEFINE_FLAG TOGGLE_RATE_FROM_SIMULATION 0x1;\n",
@@ -236,7 +225,7 @@ TEST_F(SafWriterTest, TheHeaderNamesTheFileTheTimeAndTheTool) {
         bool written = writer.write_out_signal_activity_file(c.simulator, c.glitch_filtering);
         std::filesystem::current_path(cwd);
         ASSERT_TRUE(written);
-        const std::string text = l_read_file(m_dir + "/header.saf");
+        const std::string text = hb_read_file(m_dir + "/header.saf");
         const std::string expected_start =
             std::string(gen_get_legal_text("# ").c_str()) + "\n" + l_name_line + "\"" +
             std::filesystem::canonical(m_dir).string() + "/header.saf\"\n";
@@ -257,7 +246,7 @@ TEST_F(SafWriterTest, ACustomerReleaseLeavesOutSignalsWithoutValues) {
     s.fill();
     const std::string path = m_dir + "/a.saf";
     ASSERT_TRUE(write(s.store.get(), path));
-    const std::string text = l_read_file(path);
+    const std::string text = hb_read_file(path);
     EXPECT_EQ(std::string::npos, text.find("\n# in;"));
     EXPECT_NE(std::string::npos, text.find("\n in~combout 0x3 2000 0.25;\n"));
 }
@@ -296,12 +285,12 @@ TEST_F(SafWriterTest, AnExistingFileIsReplacedAndEveryWriteLinksAndUnlinksNames)
     EXPECT_TRUE(has_debug_line_containing("Output file " + path +
                                           " already exists, will attempt to overwrite with new "
                                           "version."));
-    const std::string first = l_read_file(path);
+    const std::string first = hb_read_file(path);
     EXPECT_EQ(std::string::npos, first.find(std::string(5, 'x')));
     EXPECT_NE(std::string::npos, first.find("\n#  c;\n"));
     s.fill();
     EXPECT_TRUE(write(s.store.get(), path));
-    EXPECT_NE(std::string::npos, l_read_file(path).find("\n  c 0x3 1.25e+07 0.5;\n"));
+    EXPECT_NE(std::string::npos, hb_read_file(path).find("\n  c 0x3 1.25e+07 0.5;\n"));
     for (const CDB_ATOM_OTERM* oterm : {s.in.combout, s.c.out, s.bp.padio, s.q.q})
         EXPECT_EQ(nullptr, oterm->get_instance_name()->get_oterm_link());
 }

@@ -12,6 +12,7 @@
 #include "power/vante/vante_vcd_parser_event_handler_stats_collector.h"
 #include "testsupport/hb_design.h"
 #include "testsupport/hb_temp_cwd.h"
+#include "testsupport/hb_golden.h"
 #include "testsupport/host_test.h"
 
 #include <algorithm>
@@ -31,13 +32,6 @@ const char* const l_report_files[3] = {"vante_vcd_unmatched_names_list.txt",
                                        "vante_vcd_no_data_list.txt",
                                        "vante_vcd_unmatched_names_summary.txt"};
 
-std::string l_read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string l_data_path(const std::string& name) {
     return std::string(VANTE_TEST_DATA_DIR) + "/vcd_stats/" + name;
 }
@@ -49,11 +43,11 @@ void l_expect_reports(const std::string& golden_case) {
     for (const char* file : l_report_files) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(std::filesystem::exists(file));
-        const std::string text = l_read_file(file);
+        const std::string text = hb_read_file(file);
         const std::string golden = l_data_path(golden_case + "." + file + ".golden");
         if (update != nullptr && std::string(update) == "1")
             std::ofstream(golden, std::ios::binary) << text;
-        EXPECT_EQ(l_read_file(golden), text) << "differs from " << golden;
+        EXPECT_EQ(hb_read_file(golden), text) << "differs from " << golden;
     }
 }
 
@@ -87,10 +81,10 @@ struct DESIGN_OF_EVERY_CLASS {
 
 // The VCD inputs of the cases: some terminals matched (some of them without data), and all.
 std::string l_some_matched() {
-    return l_read_file(l_data_path("some_matched.vcd"));
+    return hb_read_file(l_data_path("some_matched.vcd"));
 }
 std::string l_all_matched() {
-    return l_read_file(l_data_path("all_matched.vcd"));
+    return hb_read_file(l_data_path("all_matched.vcd"));
 }
 
 // Reads the texts in order as files of one scan, each applied to the design root.
@@ -139,8 +133,8 @@ TEST_F(NameMatchingTest, AllMatchedGivesEmptyLists) {
     hb_cfg_set("vante_output_vcd_name_matching_info", "on");
     DESIGN_OF_EVERY_CLASS d;
     l_scan(d.design, {l_all_matched()});
-    EXPECT_EQ("", l_read_file(l_report_files[0]));
-    EXPECT_EQ("", l_read_file(l_report_files[1]));
+    EXPECT_EQ("", hb_read_file(l_report_files[0]));
+    EXPECT_EQ("", hb_read_file(l_report_files[1]));
     l_expect_reports("all_matched");
 }
 

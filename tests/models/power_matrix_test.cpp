@@ -4,6 +4,7 @@
 // meet in one bucket across the table's growth.
 #include "power/vante/vante_power_matrix.h"
 #include "testsupport/hb_temp_cwd.h"
+#include "testsupport/hb_golden.h"
 #include "testsupport/host_test.h"
 
 #include <cstdlib>
@@ -20,24 +21,12 @@ DEV_POWER_REGION_ENUM l_region(int n) {
     return static_cast<DEV_POWER_REGION_ENUM>(n);
 }
 
-std::string l_read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Compares a text with tests/data/power_matrix/<golden_case>.golden, or rewrites the golden file
 // when VANTE_UPDATE_GOLDEN is 1.
 void l_expect_golden(const std::string& golden_case, const std::string& text) {
     const std::string golden =
         std::string(VANTE_TEST_DATA_DIR) + "/power_matrix/" + golden_case + ".golden";
-    const char* update = std::getenv("VANTE_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream(golden, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(l_read_file(golden), text) << "differs from " << golden;
+    hb_expect_golden(golden, text);
 }
 
 class PowerMatrixTest : public HostTest {

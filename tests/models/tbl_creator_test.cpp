@@ -19,29 +19,18 @@
 #include "power/vante/vante_vcd_parser.h"
 #include "testsupport/hb_design.h"
 #include "testsupport/hb_temp_cwd.h"
+#include "testsupport/hb_golden.h"
 #include "testsupport/host_test.h"
 
 namespace {
 
 const char* const l_tag = "tests/models/tbl_creator_test";
 
-std::string l_read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Compares a text with tests/data/tbl/<golden_case>.golden, or rewrites the golden file when
 // VANTE_UPDATE_GOLDEN is 1.
 void l_expect_golden(const std::string& golden_case, const std::string& text) {
     const std::string golden = std::string(VANTE_TEST_DATA_DIR) + "/tbl/" + golden_case + ".golden";
-    const char* update = std::getenv("VANTE_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream(golden, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(l_read_file(golden), text) << "differs from " << golden;
+    hb_expect_golden(golden, text);
 }
 
 // The design of the writer tests, below the root "top": logic cells a, b and bus[0] to bus[2],
@@ -83,7 +72,7 @@ TBL_RESULT l_convert(const HB_DESIGN& design, const std::string& vcd, const char
     handler->process_end_of_dump();
     result.written = handler->is_tbl_file_written();
     delete handler;
-    result.text = l_read_file(tbl_name);
+    result.text = hb_read_file(tbl_name);
     return result;
 }
 
@@ -123,7 +112,7 @@ TEST_F(TblCreatorTest, WholeFilesMatchTheirGoldenFiles) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         const TBL_RESULT result = l_convert(
-            d.design, l_read_file(std::string(VANTE_TEST_DATA_DIR) + "/tbl/" + c.vcd), c.start,
+            d.design, hb_read_file(std::string(VANTE_TEST_DATA_DIR) + "/tbl/" + c.vcd), c.start,
             c.end);
         EXPECT_TRUE(result.parsed);
         EXPECT_TRUE(result.written);

@@ -25,6 +25,7 @@
 #include "power/vante/vante_vcd_parser.h"
 #include "testsupport/hb_design.h"
 #include "testsupport/hb_temp_cwd.h"
+#include "testsupport/hb_golden.h"
 #include "testsupport/host_test.h"
 
 namespace {
@@ -34,23 +35,11 @@ const char* const l_waveform_file = "transient_current_waveform.dump";
 
 typedef VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR GENERATOR;
 
-std::string l_read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Compares a text with tests/data/tbl/<golden_case>.golden, or rewrites the golden file when
 // VANTE_UPDATE_GOLDEN is 1.
 void l_expect_golden(const std::string& golden_case, const std::string& text) {
     const std::string golden = std::string(VANTE_TEST_DATA_DIR) + "/tbl/" + golden_case + ".golden";
-    const char* update = std::getenv("VANTE_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream(golden, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(l_read_file(golden), text) << "differs from " << golden;
+    hb_expect_golden(golden, text);
 }
 
 // A number as the waveform file writes it.
@@ -171,7 +160,7 @@ class TransientCurrentTest : public HostTest {};
 TEST_F(TransientCurrentTest, RingMovesOnIsEmittedWholeAndDropsToZero) {
     HB_TEMP_CWD cwd;
     TC_SETUP s;
-    EXPECT_TRUE(s.parse(l_read_file(std::string(VANTE_TEST_DATA_DIR) + "/tbl/transient_ring.vcd")));
+    EXPECT_TRUE(s.parse(hb_read_file(std::string(VANTE_TEST_DATA_DIR) + "/tbl/transient_ring.vcd")));
     // a at 10 (2 per step from 10 on), b at 13 (the steps of 10 to 12 leave; 1 per step from 13
     // on), a at 600: the ring of 13 to 512 is emitted whole, and the current drops at 513.
     l_expect_points({{10, 0},
