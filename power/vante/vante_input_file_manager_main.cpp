@@ -139,6 +139,17 @@ ACF_MGR_INPUT_PARAMETERS l_request(ACF_VARIABLE_TYPE_ENUM variable, const char* 
     return params;
 }
 
+// Writes a request as an instance assignment of its target, or as a global (or section)
+// assignment without one, and commits it; the caller holds the write lock.
+void l_store_and_commit(ACF_MANAGER* acf_manager, const ACF_MGR_INPUT_PARAMETERS& params,
+                        const char* target) {
+    if (l_has_text(target))
+        acf_manager->set_instance_assignment(params);
+    else
+        acf_manager->set_global_assignment(params);
+    acf_manager->commit_files_to_disk(true, false);
+}
+
 // The text with its first character removed when that is '|'.
 MEM_STL_STRING l_without_leading_bar(const MEM_STL_STRING& text) {
     if (!text.empty() && text[0] == '|')
@@ -643,11 +654,7 @@ void VANTE_INPUT_FILE_MANAGER_MAIN::l_set_bool_assignment(ACF_VARIABLE_TYPE_ENUM
         return;
     ACF_MGR_INPUT_PARAMETERS params = l_request(variable, target, nullptr, nullptr);
     params.set_bool_value(value);
-    if (l_has_text(target))
-        m_acf_manager->set_instance_assignment(params);
-    else
-        m_acf_manager->set_global_assignment(params);
-    m_acf_manager->commit_files_to_disk(true, false);
+    l_store_and_commit(m_acf_manager, params, target);
 }
 
 std::optional<MEM_STL_STRING> VANTE_INPUT_FILE_MANAGER_MAIN::l_get_stored_string_assignment(
@@ -696,11 +703,7 @@ void VANTE_INPUT_FILE_MANAGER_MAIN::l_set_string_assignment(ACF_VARIABLE_TYPE_EN
         return;
     ACF_MGR_INPUT_PARAMETERS params = l_request(variable, target, section_id, entity_name);
     params.set_value(value);
-    if (l_has_text(target))
-        m_acf_manager->set_instance_assignment(params);
-    else
-        m_acf_manager->set_global_assignment(params);
-    m_acf_manager->commit_files_to_disk(true, false);
+    l_store_and_commit(m_acf_manager, params, target);
 }
 
 int VANTE_INPUT_FILE_MANAGER_MAIN::l_get_enum_assignment(ACF_VARIABLE_TYPE_ENUM variable,
@@ -726,11 +729,7 @@ void VANTE_INPUT_FILE_MANAGER_MAIN::l_set_enum_assignment(ACF_VARIABLE_TYPE_ENUM
         return;
     ACF_MGR_INPUT_PARAMETERS params = l_request(variable, target, section_id, entity_name);
     params.set_enum_value(value);
-    if (l_has_text(target))
-        m_acf_manager->set_instance_assignment(params);
-    else
-        m_acf_manager->set_global_assignment(params);
-    m_acf_manager->commit_files_to_disk(true, false);
+    l_store_and_commit(m_acf_manager, params, target);
 }
 
 // ---- Facade and design root --------------------------------------------------------------------
