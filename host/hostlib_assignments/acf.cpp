@@ -160,6 +160,15 @@ bool l_parse_enum(const char* text, int* value) {
     return true;
 }
 
+// Whether an enum value is one of the variable's values. The power input-file choice (1324) has
+// exactly three (none, one Signal Activity File, VCD files); the other enum variables take any
+// number.
+bool l_enum_value_is_legal(int variable, int value) {
+    if (variable == 1324)
+        return value == 392 || value == 393 || value == 394;
+    return true;
+}
+
 // The value in its stored form for the variable's kind; "" in *error when it is not of the kind.
 bool l_normalise_value(const VARIABLE_INFO& info, const std::string& value, std::string* stored,
                        std::string* error) {
@@ -176,6 +185,11 @@ bool l_normalise_value(const VARIABLE_INFO& info, const std::string& value, std:
         int number = 0;
         if (!l_parse_enum(value.c_str(), &number)) {
             *error = "value \"" + value + "\" is not an enum number";
+            return false;
+        }
+        if (!l_enum_value_is_legal(info.number, number)) {
+            *error = "value " + std::to_string(number) + " is not a value of variable " +
+                     std::to_string(info.number);
             return false;
         }
         *stored = std::to_string(number);

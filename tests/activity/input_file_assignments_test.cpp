@@ -180,12 +180,17 @@ TEST_F(InputFileAssignmentsTest, ConvertsOldStyleProjects) {
     }
 }
 
-TEST_F(InputFileAssignmentsTest, IllegalOldStyleValueIsAnInternalError) {
+// The input-file choice is an enum of three values: a project file with any other is refused
+// by the assignment manager, so a user's file never reaches the manager's check of the value.
+TEST_F(InputFileAssignmentsTest, IllegalInputFileChoiceIsRefusedWithTheProject) {
     HB_DESIGN design;
-    l_load_project("global 1324 7\n");
+    int line = 0;
+    std::string error;
+    EXPECT_FALSE(hb_acf_load_project_text("global 1324 7\n", &line, &error));
+    EXPECT_EQ(1, line);
     std::unique_ptr<VANTE_INPUT_FILE_MANAGER> manager = l_make_manager(design);
-    EXPECT_INTERNAL_ERROR(manager->load_input_file_assignments(),
-                          "Illegal enum value for POWER_USE_INPUT_FILE");
+    EXPECT_TRUE(manager->load_input_file_assignments());
+    EXPECT_EQ(0u, manager->get_number_of_files());
     l_expect_no_lock_held();
 }
 

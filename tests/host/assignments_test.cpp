@@ -373,6 +373,7 @@ TEST_F(AssignmentsTest, BadProjectLines) {
         {"variable too large", "global 2000 x\n", 1},
         {"bad bool", "# c\nglobal 1325 yes\n", 2},
         {"bad enum", "global 1324 none\n", 1},
+        {"not a value of the input-file choice", "global 1325 ON\nglobal 1324 395\n", 2},
         {"wrong scope", "global 1327 a.vcd\n", 1},
         {"section option on a global line", "global 1324 393 section s\n", 1},
         {"unknown option", "instance 1330 top s entitty top\n", 1},
