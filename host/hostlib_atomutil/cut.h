@@ -121,4 +121,18 @@ public:
     static bool get_int_voltage_from_dev_enum(DEV_VOLTAGE_ENUM level, int* voltage);
     // The level of an int voltage; DEV_VOLTAGE_NONE when no level has it.
     static DEV_VOLTAGE_ENUM get_voltage_enum(int voltage);
+
+    // The power region of a supply at an element's global id; 0 ("no answer") unless a test set
+    // one (hb_set_power_region_of_element).
+    static DEV_POWER_REGION_ENUM get_power_region_of_element(unsigned gid,
+                                                             DEV_POWER_SUPPLY_ENUM supply);
+    // The supplies that feed an element's global id, in the order they were set; empty unless a
+    // test set them (hb_set_power_supplies_of_element).
+    static std::vector<DEV_POWER_SUPPLY_ENUM> get_power_supplies_of_element(unsigned gid);
+
+    // Test face (forgotten at a host reset).
+    static void hb_set_power_region_of_element(unsigned gid, DEV_POWER_SUPPLY_ENUM supply,
+                                               DEV_POWER_REGION_ENUM region);
+    static void hb_set_power_supplies_of_element(unsigned gid,
+                                                 std::vector<DEV_POWER_SUPPLY_ENUM> supplies);
 };

@@ -130,8 +130,20 @@ private:
     std::map<int, std::unique_ptr<DEV_POWER_SUPPLY_DESC>> m_supply_descs; // descriptions by supply
 };
 
+// One pad of the device (item store: integer datum 2, the bank of supply 24, ...).
+class HOST_API DEV_PAD : public DEV_ITEM_STORE {};
+
 // The pads of the device (item store: item 4 DEV_PAD_INFO_INT_IO_BANK_COUNT, ...).
-class HOST_API DEV_PAD_INFO : public DEV_ITEM_STORE {};
+class HOST_API DEV_PAD_INFO : public DEV_ITEM_STORE {
+public:
+    // The pad at a global location id; null when there is none.
+    const DEV_PAD* get_pad_by_global_id(unsigned gid) const;
+    // Builder face: the pad at a global id, made empty on first use.
+    DEV_PAD* hb_pad(unsigned gid);
+
+private:
+    std::map<unsigned, std::unique_ptr<DEV_PAD>> m_pads; // pads by global id
+};
 
 // The package of the device: the voltage of each supply at each IO bank (read through
 // CUT_ATOM_IO::get_voltage_at_io_bank).
@@ -163,6 +175,10 @@ public:
     bool get_location(unsigned gid, DEV_LOCATION& location) const;
     // Whether the global location id is enabled (bonded); false for an id never enabled.
     bool is_global_id_enabled(unsigned gid) const;
+    // The physical implementation of the location at a global id; DEV_PHYS_IMPL_NONE unless set.
+    DEV_PHYS_IMPL_ENUM get_phys_impl(unsigned gid) const;
+    // Builder face.
+    void hb_set_phys_impl(unsigned gid, DEV_PHYS_IMPL_ENUM phys_impl) { m_phys_impls[gid] = phys_impl; }
 
     // Builder face: the location of an id (x, y, sub-position); whether an id is enabled.
     void hb_set_location(unsigned gid, int x, int y, int sub_position = 0);
@@ -183,6 +199,7 @@ private:
     std::map<unsigned, DEV_LOCATION> m_locations; // locations by global id
     std::map<unsigned, bool> m_enabled;           // enabled flag by global id
     std::map<unsigned, int> m_gid_kinds;   // element kind of each location, by global id
+    std::map<unsigned, DEV_PHYS_IMPL_ENUM> m_phys_impls; // physical implementation by global id
     std::map<int, std::unique_ptr<DEV_ELEMENT_DESC>> m_gid_descs; // descriptions of those kinds
 };
 

@@ -14,6 +14,23 @@
 // The back-bias regions of the die (opaque to the system).
 class HOST_API DYGR_BACK_BIAS_REGION_INFO {};
 
+// The place-block hierarchy of the die: each place block's parent, first child and next sibling,
+// by global id. Every query answers DEV_ILLEGAL_GLOBAL_ID when there is none.
+class HOST_API DYGR_PLACE_BLOCK_HIERARCHY_INFO {
+public:
+    unsigned get_parent(unsigned gid) const;
+    unsigned get_first_child(unsigned gid) const;
+    unsigned get_next_sibling(unsigned gid) const;
+
+    // Builder face: makes `child` the last child of `parent` (a block has one parent; adding it
+    // under another parent again is a host internal error).
+    void hb_add_child(unsigned parent, unsigned child);
+
+private:
+    std::map<unsigned, unsigned> m_parents;                // parent by global id
+    std::map<unsigned, std::vector<unsigned>> m_children;  // children in order, by global id
+};
+
 class HOST_API DYGR_PLACE_INFO {
 public:
     DYGR_PLACE_INFO();
@@ -33,6 +50,9 @@ public:
     // Global id of the i-th place of a kind (in the order added); DEV_ILLEGAL_GLOBAL_ID when i
     // is out of range.
     unsigned get_global_id(DEV_ELEMENT_ENUM kind, int i) const;
+    // The place-block hierarchy of the die (never null).
+    const DYGR_PLACE_BLOCK_HIERARCHY_INFO* get_hierarchy_info() const { return &m_hierarchy; }
+    DYGR_PLACE_BLOCK_HIERARCHY_INFO* hb_hierarchy_info() { return &m_hierarchy; }
 
     // Builder face.
     void hb_set_size(int nx, int ny) {
@@ -53,6 +73,7 @@ private:
     int m_nx = 0;                                            // place-grid width
     int m_ny = 0;                                            // place-grid height
     std::map<int, std::vector<unsigned>> m_elements;         // global ids of the places by kind
+    DYGR_PLACE_BLOCK_HIERARCHY_INFO m_hierarchy;             // place-block hierarchy
 };
 
 class HOST_API DYGR_ROUTE_INFO {
