@@ -1,5 +1,5 @@
 // Tracked allocation. Every block starts with a 16-byte header {magic, module slot, size}; the
-// payload follows, 16-byte aligned. Module tags map to a small fixed table of slots (last tag
+// payload follows, 16-byte aligned. Module tags map to a small fixed table of slots (last two tags
 // cached, then pointer equality, then strcmp), so the hot path has no lock, no map, no system call
 // and no formatting. Payloads of up to 256 bytes come from size-class free lists carved out of
 // large chunks; freed small blocks go back to their class. Single-threaded by contract.
@@ -58,9 +58,11 @@ const uint32_t l_slot_count = 64;
 MODULE_SLOT s_slots[l_slot_count]; // slot 0 is "(other)": tags beyond the table and null tags
 uint32_t s_slot_used = 0;          // slots in use after slot 0
 
-const char* s_cache_tag = nullptr; // tag of the last lookup
-uint32_t s_cache_slot = 0;         // its slot
-int s_stl_slot = -1;               // slot of "STL", once known
+// The two most recent distinct tag pointers and their slots (entry 0 the newer): a module often
+// allocates under one copy of its tag and frees under another.
+const char* s_cache_tag[2] = {nullptr, nullptr}; // tag pointers of the last lookups
+uint32_t s_cache_slot[2] = {0, 0};               // their slots
+int s_stl_slot = -1;                             // slot of "STL", once known
 
 long s_fail_countdown = 0;                 // 0: no injection; otherwise fails when it reaches 0
 unsigned long long s_allocation_count = 0; // mem_malloc_wrapper calls since the last reset
@@ -121,14 +123,20 @@ uint32_t l_slot_of_slow(const char* module) {
             }
         }
     }
-    s_cache_tag = module;
-    s_cache_slot = index;
+    s_cache_tag[1] = s_cache_tag[0];
+    s_cache_slot[1] = s_cache_slot[0];
+    s_cache_tag[0] = module;
+    s_cache_slot[0] = index;
     return index;
 }
 
 inline uint32_t l_slot_of(const char* module) {
-    if (module == s_cache_tag && module != nullptr)
-        return s_cache_slot;
+    if (module != nullptr) {
+        if (module == s_cache_tag[0])
+            return s_cache_slot[0];
+        if (module == s_cache_tag[1])
+            return s_cache_slot[1];
+    }
     return l_slot_of_slow(module);
 }
 

@@ -7,6 +7,8 @@
 #include "hostlib_reports/msg.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #define HB_HOST_CHECK(cond, text)                                                                  \
@@ -90,6 +92,27 @@ HDB_INSTANCE_NAME* l_find_path_below(const HDB_INSTANCE_NAME* name,
 
 HDB_NAME_MGR* s_current_name_mgr = nullptr; // the current name manager, not owned
 
+// Names with at least this many children are searched through a hashed index of their children;
+// narrower ones are searched linearly.
+const size_t l_indexed_child_count = 16;
+
+// The hashed index of one name's children: each name text maps to the first child (creation
+// order) that has it. Children made after the index was last brought up to date are added on the
+// next search; the children vector itself stays the order of iteration.
+struct CHILD_INDEX {
+    std::unordered_map<std::string_view, HDB_INSTANCE_NAME*> m_first; // text -> first child
+    size_t m_indexed = 0; // children of the name entered in m_first so far
+};
+typedef std::unordered_map<const HDB_INSTANCE_NAME*, CHILD_INDEX> CHILD_INDEXES;
+typedef std::unordered_map<const HDB_NAME_MGR*, CHILD_INDEXES> MGR_CHILD_INDEXES;
+
+// The child indexes of each manager's wide names; a manager's entry goes when it deletes its
+// names. Made on first use and never destroyed, so that managers destroyed late still reach it.
+MGR_CHILD_INDEXES& l_child_indexes() {
+    static MGR_CHILD_INDEXES* s_indexes = new MGR_CHILD_INDEXES();
+    return *s_indexes;
+}
+
 // The default manager; made on first use and never destroyed, so that it outlives every user.
 HDB_NAME_MGR* l_default_name_mgr() {
     static HDB_NAME_MGR* s_default = new HDB_NAME_MGR();
@@ -134,11 +157,25 @@ HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_in_children(const char* text) const {
     if (text == nullptr)
         return nullptr;
     const size_t length = std::strlen(text);
-    for (HDB_INSTANCE_NAME* child : m_children) {
-        if (l_is_text(child->get_name_text(), text, length))
-            return child;
+    if (m_children.size() < l_indexed_child_count) {
+        for (HDB_INSTANCE_NAME* child : m_children) {
+            if (l_is_text(child->get_name_text(), text, length))
+                return child;
+        }
+        return nullptr;
     }
-    return nullptr;
+    CHILD_INDEX& index = l_child_indexes()[m_mgr][this];
+    if (index.m_indexed < m_children.size()) {
+        index.m_first.reserve(m_children.size());
+        for (size_t i = index.m_indexed; i < m_children.size(); ++i) {
+            const MEM_STL_STRING& name = m_children[i]->get_name_text();
+            // emplace keeps an existing entry: the first child of a repeated text stays found.
+            index.m_first.emplace(std::string_view(name.data(), name.size()), m_children[i]);
+        }
+        index.m_indexed = m_children.size();
+    }
+    const auto found = index.m_first.find(std::string_view(text, length));
+    return found != index.m_first.end() ? found->second : nullptr;
 }
 
 HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_in_descendants(const char* text, bool all_levels) const {
@@ -207,6 +244,7 @@ HDB_INSTANCE_NAME* HDB_NAME_MGR::hb_find_path(const char* path) const {
 }
 
 void HDB_NAME_MGR::hb_clear() {
+    l_child_indexes().erase(this);
     for (HDB_INSTANCE_NAME* name : m_names)
         delete name;
     m_names.clear();

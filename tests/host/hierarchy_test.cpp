@@ -100,6 +100,41 @@ TEST_F(HierarchyTest, ChildrenLookupsAndIds) {
     EXPECT_EQ(0u, mgr.get_next_iname_id());
 }
 
+// A wide name (many children) finds by text as a narrow one does: the first child of a repeated
+// text, children made after an earlier search, iteration in creation order, and nothing left
+// over once the manager's names are cleared and made again.
+TEST_F(HierarchyTest, WideNameLookups) {
+    HDB_NAME_MGR mgr;
+    HDB_INSTANCE_NAME* top = mgr.hb_create_root("top");
+    std::vector<HDB_INSTANCE_NAME*> made;
+    for (int i = 0; i < 40; ++i)
+        made.push_back(top->hb_add_child(("s" + std::to_string(i)).c_str()));
+    HDB_INSTANCE_NAME* repeated = top->hb_add_child("s7");
+    made.push_back(repeated);
+
+    EXPECT_EQ(made[7], top->find_in_children("s7"));
+    EXPECT_EQ(made[39], top->find_in_children("s39"));
+    EXPECT_EQ(nullptr, top->find_in_children("s40"));
+    EXPECT_EQ(nullptr, top->find_in_children("s"));
+    EXPECT_EQ(nullptr, top->find_in_children(""));
+
+    // Children made after a search are found, and a repeat of an old text still finds the old.
+    HDB_INSTANCE_NAME* late = top->hb_add_child("s40");
+    made.push_back(late);
+    made.push_back(top->hb_add_child("s0"));
+    EXPECT_EQ(late, top->find_in_children("s40"));
+    EXPECT_EQ(made[0], top->find_in_children("s0"));
+    EXPECT_EQ(made, std::vector<HDB_INSTANCE_NAME*>(top->begin_child(), top->end_child()));
+    EXPECT_EQ(late, top->find_in_descendants("s40", false));
+
+    mgr.hb_clear();
+    HDB_INSTANCE_NAME* again = mgr.hb_create_root("top");
+    for (int i = 0; i < 20; ++i)
+        again->hb_add_child(("t" + std::to_string(i)).c_str());
+    EXPECT_EQ(nullptr, again->find_in_children("s7"));
+    EXPECT_EQ("t19", l_str(again->find_in_children("t19")->get_name_text()));
+}
+
 TEST_F(HierarchyTest, CurrentNameManager) {
     HDB_NAME_MGR* fallback = hdb_get_current_name_mgr();
     ASSERT_NE(nullptr, fallback);
