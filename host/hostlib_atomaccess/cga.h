@@ -7,6 +7,9 @@
 #include "hostlib_common/host_export.h"
 #include "hostlib_containers/bxt_enum_type.h"
 
+#include <string>
+#include <vector>
+
 class CDB_ATOM_NODE;
 
 // Parameter ids, used by number (fixed int base; any number may be cast in).
@@ -20,6 +23,11 @@ enum CGA_ENUM_DATA_ENUM : int {
     CGA_ENUM_XN_CLOCK_SOURCE_SEL = 5000  // xN clock source selection
 };
 
+// Second-integer, string and bit-vector parameter ids, used by number.
+enum CGA_INT2_DATA_ENUM : int {};
+enum CGA_STRING_DATA_ENUM : int {};
+enum CGA_BIT_VECTOR_DATA_ENUM : int {};
+
 class HOST_API CGA_INTERFACE {
 public:
     // The integer parameter id of the atom: true and *value set when present; false (value
@@ -29,6 +37,17 @@ public:
     bool get_bool_data(const CDB_ATOM_NODE* atom, CGA_BOOL_DATA_ENUM id, bool& value) const;
     bool get_enum_data(const CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id,
                        BXT_ENUM_TYPE& value) const;
+
+    // Second-integer, string and bit-vector parameters, by the same rule.
+    bool get_int2_data(const CDB_ATOM_NODE* atom, CGA_INT2_DATA_ENUM id, int& value) const;
+    bool get_string_data(const CDB_ATOM_NODE* atom, CGA_STRING_DATA_ENUM id,
+                         std::string& value) const;
+    bool get_bit_vector_data(const CDB_ATOM_NODE* atom, CGA_BIT_VECTOR_DATA_ENUM id,
+                             std::vector<bool>& value) const;
+    // Builder face of those three kinds.
+    static void hb_set_int2(CDB_ATOM_NODE* atom, int id, int value);
+    static void hb_set_string(CDB_ATOM_NODE* atom, int id, const std::string& value);
+    static void hb_set_bit_vector(CDB_ATOM_NODE* atom, int id, const std::vector<bool>& value);
 
     // Builder face: sets or removes an integer parameter of an atom.
     static void hb_set_int(CDB_ATOM_NODE* atom, int id, int value);

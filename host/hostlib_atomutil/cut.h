@@ -9,6 +9,7 @@
 
 #include "hostlib_atomnetlist/db_port_types.h"
 #include "hostlib_common/host_export.h"
+#include "hostlib_containers/bxt_hash.h"
 #include "hostlib_device/dev_enums.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 
 class CDB_ATOM_ITERM;
 class CDB_ATOM_NODE;
+class CMP_FACADE;
 class DEV_DEVICE;
 class DEV_PKG_INFO;
 class HDB_CMP_ACTION_PT_INSTANCE;
@@ -129,6 +131,24 @@ public:
     // The supplies that feed an element's global id, in the order they were set; empty unless a
     // test set them (hb_set_power_supplies_of_element).
     static std::vector<DEV_POWER_SUPPLY_ENUM> get_power_supplies_of_element(unsigned gid);
+
+    // The project's voltage options / voltage assignments into *out (entries added, earlier ones
+    // replaced): true when the project has them (a non-null facade, unless a test made them
+    // unreadable).
+    static bool read_voltage_options_from_acf(
+        CMP_FACADE* facade, BXT_HASH<DEV_VOLTAGE_OPTION_TYPE_ENUM, DEV_VOLTAGE_OPTION_ENUM>* out);
+    static bool read_voltages_from_acf(CMP_FACADE* facade,
+                                       BXT_HASH<DEV_POWER_TYPE_NAME_ENUM, DEV_VOLTAGE_ENUM>* out);
+    // The int voltage of a supply in a region and IO bank for the project; 0 unless a test set one.
+    static int get_voltage(CMP_FACADE* facade, DEV_POWER_SUPPLY_ENUM supply,
+                           DEV_POWER_REGION_ENUM region, unsigned io_bank);
+    // Test face of the three above (forgotten at a host reset).
+    static void hb_set_voltage_option(DEV_VOLTAGE_OPTION_TYPE_ENUM type,
+                                      DEV_VOLTAGE_OPTION_ENUM option);
+    static void hb_set_acf_voltage(DEV_POWER_TYPE_NAME_ENUM name, DEV_VOLTAGE_ENUM level);
+    static void hb_set_acf_readable(bool readable);
+    static void hb_set_voltage(DEV_POWER_SUPPLY_ENUM supply, DEV_POWER_REGION_ENUM region,
+                               unsigned io_bank, int voltage);
 
     // Test face (forgotten at a host reset).
     static void hb_set_power_region_of_element(unsigned gid, DEV_POWER_SUPPLY_ENUM supply,

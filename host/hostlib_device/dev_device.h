@@ -193,6 +193,25 @@ public:
     // Makes gid a location of the given element kind (replacing an earlier kind).
     void hb_set_gid_element(unsigned gid, DEV_ELEMENT_ENUM kind);
 
+    // Whether the die's data of a type is loaded; a type never loaded nor unloaded counts as
+    // loaded.
+    bool is_data_loaded(int type) const;
+    // Loads / unloads the die's data of a type.
+    void load_data(int type);
+    void unload_data(int type);
+    // Builder face: load_data calls in all, and by type; unload_data calls by type.
+    int hb_load_count() const { return m_load_count; }
+    int hb_load_count(int type) const;
+    int hb_unload_count(int type) const;
+
+private:
+    std::map<int, bool> m_data_loaded;  // loaded flag by data type (absent: loaded)
+    int m_load_count = 0;               // load_data calls
+    std::map<int, int> m_load_counts;   // load_data calls by data type
+    std::map<int, int> m_unload_counts; // unload_data calls by data type
+
+public:
+
 private:
     std::unique_ptr<DYGR_DIE_INFO> m_dygr; // die graphs, owned
     bool m_dygr_present = true;            // whether get_dygr_die_info answers them

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The back-bias regions of the die (opaque to the system).
@@ -29,6 +30,17 @@ public:
 private:
     std::map<unsigned, unsigned> m_parents;                // parent by global id
     std::map<unsigned, std::vector<unsigned>> m_children;  // children in order, by global id
+};
+
+// One place block of the die: its grid position.
+class HOST_API DYGR_PLACE_BLOCK {
+public:
+    explicit DYGR_PLACE_BLOCK(int x = 0) : m_x(x) {}
+    // The block's x coordinate on the place grid.
+    int get_x() const { return m_x; }
+
+private:
+    int m_x; // x coordinate on the place grid
 };
 
 class HOST_API DYGR_PLACE_INFO {
@@ -64,6 +76,10 @@ public:
         m_elements[static_cast<int>(kind)].push_back(gid);
     }
     void hb_set_data_loaded(bool loaded) { m_loaded = loaded; }
+    // The place block at a gid; null when the gid has none.
+    const DYGR_PLACE_BLOCK* get_place_block(unsigned gid) const;
+    // Builder face: gives gid a place block at x (replacing an earlier one).
+    void hb_set_place_block_x(unsigned gid, int x);
     void hb_set_back_bias_region_info_present(bool present) { m_back_bias_present = present; }
 
 private:
@@ -74,6 +90,7 @@ private:
     int m_ny = 0;                                            // place-grid height
     std::map<int, std::vector<unsigned>> m_elements;         // global ids of the places by kind
     DYGR_PLACE_BLOCK_HIERARCHY_INFO m_hierarchy;             // place-block hierarchy
+    std::map<unsigned, DYGR_PLACE_BLOCK> m_place_blocks;     // place blocks by global id
 };
 
 class HOST_API DYGR_ROUTE_INFO {
@@ -97,6 +114,29 @@ public:
     // The place / route information; null when absent.
     DYGR_PLACE_INFO* get_place_info() const;
     DYGR_ROUTE_INFO* get_route_info() const;
+    // The graph's boolean / integer datum of a global id: true and value set when the graph has
+    // it; false (value untouched) otherwise.
+    bool get_bool_datum(unsigned gid, int datum, bool& value) const {
+        auto it = m_bool_data.find(std::make_pair(gid, datum));
+        if (it == m_bool_data.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    bool get_int_datum(unsigned gid, int datum, int& value) const {
+        auto it = m_int_data.find(std::make_pair(gid, datum));
+        if (it == m_int_data.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    // Builder face of the data above.
+    void hb_set_bool_datum(unsigned gid, int datum, bool value) {
+        m_bool_data[std::make_pair(gid, datum)] = value;
+    }
+    void hb_set_int_datum(unsigned gid, int datum, int value) {
+        m_int_data[std::make_pair(gid, datum)] = value;
+    }
 
     // Builder face: both exist from construction (also while absent).
     void hb_set_place_info_present(bool present) { m_place_present = present; }
@@ -109,4 +149,6 @@ private:
     std::unique_ptr<DYGR_ROUTE_INFO> m_route; // route information, owned
     bool m_place_present = true;              // whether get_place_info answers it
     bool m_route_present = true;              // whether get_route_info answers it
+    std::map<std::pair<unsigned, int>, bool> m_bool_data; // boolean data by (gid, datum)
+    std::map<std::pair<unsigned, int>, int> m_int_data;   // integer data by (gid, datum)
 };

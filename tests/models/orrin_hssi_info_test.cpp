@@ -1,0 +1,291 @@
+// Tests of the first-generation transceiver model: fake channels under a quad and the blocks
+// they take over, bonded flags, block readers (clock selections, unreadable parameters), the
+// dispatcher's errors, and the switching off of idle-strip supplies in the chip entry.
+#include "hostlib_atomaccess/cga.h"
+#include "hostlib_atomnetlist/cdb_atom_netlist.h"
+#include "hostlib_atomutil/cut.h"
+#include "hostlib_chipdb/cdb_chip_db.h"
+#include "hostlib_device/dev_device.h"
+#include "hostlib_devicegraph/dygr.h"
+#include "hostlib_settings/cfg.h"
+#include "power/vante/vante_library.h"
+#include "power/vante/vante_orrin_hssi_info.h"
+#include "power/vante/vante_sa_data.h"
+#include "testsupport/hb_design.h"
+#include "testsupport/host_test.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+typedef VANTE_HSSI_ELEMENT ELEMENT;
+typedef VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY KEY;
+
+KEY l_key(int element, int phys_impl) {
+    return KEY(static_cast<DEV_ELEMENT_ENUM>(element), static_cast<DEV_PHYS_IMPL_ENUM>(phys_impl));
+}
+DEV_POWER_HSSI_BOOL_DATA_ENUM l_bool(int k) {
+    return static_cast<DEV_POWER_HSSI_BOOL_DATA_ENUM>(k);
+}
+DEV_POWER_HSSI_INT_DATA_ENUM l_int(int k) {
+    return static_cast<DEV_POWER_HSSI_INT_DATA_ENUM>(k);
+}
+DEV_POWER_HSSI_ENUM_DATA_ENUM l_enum(int k) {
+    return static_cast<DEV_POWER_HSSI_ENUM_DATA_ENUM>(k);
+}
+DEV_POWER_SUPPLY_ENUM l_supply(int s) {
+    return static_cast<DEV_POWER_SUPPLY_ENUM>(s);
+}
+DEV_POWER_REGION_ENUM l_region(int r) {
+    return static_cast<DEV_POWER_REGION_ENUM>(r);
+}
+
+class OPEN_ORRIN : public VANTE_ORRIN_HSSI_INFO {
+public:
+    using VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
+};
+
+class OrrinHssiInfoTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        hb_cfg_set("power_customer_release", "off");
+        // The transceiver-gid marks last for the process: mark the gids once, so that a build
+        // only overwrites them.
+        for (unsigned gid : {10u, 20u, 30u, 31u, 32u, DEV_ILLEGAL_GLOBAL_ID})
+            vante_lib_set_is_hssi_gid(gid, false);
+        m_stl_live_at_setup = MEM_MANAGER::hb_live_blocks("STL");
+        m_design = std::make_unique<HB_DESIGN>();
+        m_device = m_design->add_device(static_cast<DEV_FAMILY_ENUM>(7));
+        m_device->hb_basic_info()->hb_set_device_enum(static_cast<DEV_DEVICE_ENUM>(42));
+        m_device->hb_pad_info()->hb_set_int(DEV_PAD_INFO_INT_IO_BANK_COUNT, 1);
+        m_device->hb_basic_info()->hb_set_2d_int(
+            DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
+            {{699, 3}, {397, 3}, {694, 458}, {692, 3}, {693, 3}, {779, 458}});
+        vante_lib_set_cmp_facade(m_design->facade());
+        // The usual die: strip 10, quad 20 under it, TX PMA 30, RX PMA 31 and TX PCS 32 under the
+        // quad. The TX PCS names channel 5 of the quad, which has one.
+        place(699, 10, 3);
+        place(397, 20, 3, 4, 9);
+        place(694, 30, 458, 6, 7);
+        place(692, 31, 3);
+        place(693, 32, 3);
+        hierarchy()->hb_add_child(10, 20);
+        for (unsigned gid : {30u, 31u, 32u})
+            hierarchy()->hb_add_child(20, gid);
+        m_device->hb_die_info()->hb_dygr_die_info()->hb_set_int_datum(32, 14, 5);
+        m_device->hb_pad_info()->hb_pad(20)->hb_set_int(2, 7);
+        m_sa_data = std::make_unique<VANTE_SA_DATA>(m_design->chip_entry(), m_design->cap());
+    }
+    void TearDown() override {
+        m_model.reset();
+        m_sa_data.reset();
+        // Back to the default type map, as other tests expect.
+        DEV_DEVICE other;
+        other.hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(58));
+        other.hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS, {});
+        ELEMENT::create_element_type_map(&other);
+        ELEMENT::s_user_family = DEV_FAMILY_INVALID;
+        vante_lib_set_cmp_facade(nullptr);
+        m_design.reset();
+        HostTest::TearDown();
+    }
+    DYGR_PLACE_BLOCK_HIERARCHY_INFO* hierarchy() {
+        return m_device->hb_die_info()->hb_dygr_die_info()->hb_place_info()->hb_hierarchy_info();
+    }
+    void place(int kind, unsigned gid, int phys_impl, int x = 1, int y = 2) {
+        m_device->hb_die_info()->hb_dygr_die_info()->hb_place_info()->hb_add_element(
+            static_cast<DEV_ELEMENT_ENUM>(kind), gid);
+        m_device->hb_die_info()->hb_set_phys_impl(gid, static_cast<DEV_PHYS_IMPL_ENUM>(phys_impl));
+        m_device->hb_die_info()->hb_set_location(gid, x, y);
+    }
+    OPEN_ORRIN* build() {
+        m_model = std::make_unique<OPEN_ORRIN>();
+        m_model->build_hssi_info_from_device_database(m_device);
+        return m_model.get();
+    }
+    // An atom whose inputs of the given ports are driven (valid power terminals).
+    CDB_ATOM_NODE* atom_with_inputs(std::vector<int> ports, std::vector<CDB_ATOM_ITERM*>* terms) {
+        CDB_ATOM_NODE* node = m_design->add_node(1, {});
+        HB_PLL source = m_design->add_pll("src");
+        for (int port : ports) {
+            CDB_ATOM_ITERM* term = m_design->add_iterm(node, port, 0);
+            m_design->connect(source.clk[0], term);
+            if (terms != nullptr)
+                terms->push_back(term);
+        }
+        return node;
+    }
+
+    std::unique_ptr<HB_DESIGN> m_design;      // design, facade and chip entry
+    DEV_DEVICE* m_device = nullptr;           // the device (current, owned by the design)
+    std::unique_ptr<VANTE_SA_DATA> m_sa_data; // activity store of the fills
+    std::unique_ptr<OPEN_ORRIN> m_model;      // the model under test
+};
+
+TEST_F(OrrinHssiInfoTest, BuildAddsFakeChannelsAndBondedFlags) {
+    m_device->hb_die_info()->hb_set_global_id_enabled(20, true);
+    m_device->hb_die_info()->unload_data(1);
+    OPEN_ORRIN* info = build();
+
+    ASSERT_EQ(6, info->get_num_hssi_elements());
+    ASSERT_EQ(1, info->get_num_hssi_elements_by_type(l_key(779, 570)));
+    ELEMENT& channel = info->get_hssi_element_by_type(l_key(779, 458), 0);
+    ELEMENT& quad = info->get_hssi_element_by_gid(20);
+    EXPECT_EQ(5, channel.get_element_id());
+    EXPECT_EQ(DEV_ILLEGAL_GLOBAL_ID, channel.get_element_gid());
+    EXPECT_EQ(&quad, channel.get_parent_element());
+    // The TX and RX PMA join the channel; the TX PCS names a channel the quad lacks and stays.
+    ELEMENT::ELEMENT_LIST& kids = channel.get_child_elements();
+    ASSERT_EQ(2u, kids.size());
+    EXPECT_EQ(30u, kids[0]->get_element_gid());
+    EXPECT_EQ(31u, kids[1]->get_element_gid());
+    EXPECT_EQ(&channel, kids[0]->get_parent_element());
+    EXPECT_EQ(&quad, info->get_hssi_element_by_gid(32).get_parent_element());
+    EXPECT_EQ(6, channel.get_int_data(l_int(10)));
+    EXPECT_EQ(7, channel.get_int_data(l_int(11)));
+    // Bonded: the strip through its enabled quad; the channel's TX PMA is not enabled.
+    EXPECT_TRUE(info->get_hssi_element_by_gid(10).get_bool_data(l_bool(0)));
+    EXPECT_FALSE(channel.get_bool_data(l_bool(0)));
+    EXPECT_EQ(42, info->get_hssi_element_by_gid(30).get_enum_data(l_enum(8)));
+    EXPECT_EQ(42, info->get_hssi_element_by_gid(31).get_enum_data(l_enum(8)));
+    // The type-1 die data was loaded for the build and unloaded after it.
+    EXPECT_EQ(1, m_device->hb_die_info()->hb_load_count(1));
+    EXPECT_FALSE(m_device->hb_die_info()->is_data_loaded(1));
+}
+
+TEST_F(OrrinHssiInfoTest, ReadersChooseClocksAndReportBadSelections) {
+    OPEN_ORRIN* info = build();
+    ELEMENT* tx_pma = &info->get_hssi_element_by_gid(30);
+    ELEMENT* tx_pcs = &info->get_hssi_element_by_gid(32);
+    struct CASE {
+        const char* name;
+        ELEMENT* element;
+        int int2_id; // selection as a second integer (-1: none)
+        int enum_id; // selection as an enumerated parameter (-1: none)
+        int value;   // -1: the selection is not set
+        int port;    // expected clock port; 0 when an error is expected
+        const char* error;
+    };
+    const CASE cases[] = {
+        {"TX PMA unreadable selection", tx_pma, 228, -1, -1, 689, nullptr},
+        {"TX PMA selection 1", tx_pma, 228, -1, 1, 480, nullptr},
+        {"TX PMA selection 4", tx_pma, 228, -1, 4, 686, nullptr},
+        {"TX PMA selection 5", tx_pma, 228, -1, 5, 0, "No serializer clock found for HSSI TX PMA."},
+        {"TX PCS selection 0", tx_pcs, -1, 49, 0, 489, nullptr},
+        {"TX PCS selection 1", tx_pcs, -1, 49, 1, 455, nullptr},
+        {"TX PCS selection 2", tx_pcs, -1, 49, 2, 0, "No refclk clock found for HSSI TX PCS."},
+    };
+    const std::vector<int> ports = {689, 480, 691, 693, 686, 489, 455};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CDB_ATOM_ITERM*> terms;
+        CDB_ATOM_NODE* atom = atom_with_inputs(ports, &terms);
+        if (c.value >= 0 && c.int2_id >= 0)
+            CGA_INTERFACE::hb_set_int2(atom, c.int2_id, c.value);
+        if (c.value >= 0 && c.enum_id >= 0)
+            CGA_INTERFACE::hb_set_enum(atom, c.enum_id, c.value);
+        if (c.error != nullptr) {
+            EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(c.element, atom), c.error);
+            continue;
+        }
+        info->fill_in_hssi_info_from_cdb_atom(c.element, atom);
+        size_t k = 0;
+        while (ports[k] != c.port)
+            ++k;
+        EXPECT_EQ(terms[k],
+                  c.element->get_iterm_data(static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(0)));
+        EXPECT_TRUE(c.element->get_bool_data(l_bool(1)));
+    }
+    // Unset second integers read 0; ENUM 12 is the family's fixed value.
+    EXPECT_EQ(0, tx_pma->get_int_data(l_int(9)));
+    EXPECT_EQ(21, tx_pma->get_enum_data(l_enum(12)));
+
+    // A required clock that carries no activity, a kind without a reader, null arguments.
+    CDB_ATOM_NODE* bare = m_design->add_node(1, {});
+    EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(tx_pma, bare),
+                          "::vante_is_valid_power_term(clk_port)");
+    EXPECT_INTERNAL_ERROR(
+        info->fill_in_hssi_info_from_cdb_atom(&info->get_hssi_element_by_gid(20), bare),
+        "Missing case when attempting to copy CDB atom data to power HSSI elements.");
+    EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(nullptr, bare),
+                          "hssi_element != NULL");
+    EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(tx_pma, nullptr),
+                          "cdb_atom != NULL");
+}
+
+TEST_F(OrrinHssiInfoTest, FillSwitchesOffIdleStripSupplies) {
+    struct CASE {
+        const char* name;
+        bool bonded;           // quad 20 enabled
+        bool option_on;        // voltage option type 0 reads 1
+        bool rx_pma_populated; // an RX PMA atom makes the strip populated
+        std::vector<HB_VOLTAGE_SET> expected;
+    };
+    const CASE cases[] = {
+        {"idle strip",
+         false,
+         false,
+         false,
+         {{l_supply(20), l_region(1), 0, 0},
+          {l_supply(19), l_region(1), 0, 0},
+          {l_supply(48), l_region(3), 0, 7},
+          {l_supply(24), l_region(3), 0, 7}}},
+        {"bonded with the option on", true, true, false, {{l_supply(19), l_region(1), 0, 0}}},
+        {"option on but not bonded",
+         false,
+         true,
+         false,
+         {{l_supply(20), l_region(1), 0, 0},
+          {l_supply(19), l_region(1), 0, 0},
+          {l_supply(48), l_region(3), 0, 7},
+          {l_supply(24), l_region(3), 0, 7}}},
+        {"populated strip", false, false, true, {{l_supply(19), l_region(1), 0, 0}}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(10, {l_supply(20), l_supply(19)});
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(10, l_supply(20), l_region(1));
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(10, l_supply(19), l_region(1));
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(20, l_supply(24), l_region(3));
+        CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(30, {l_supply(24)});
+        CUT_VOLTAGE_UTIL::hb_set_voltage(l_supply(24), l_region(0), 7, 900);
+        CUT_VOLTAGE_UTIL::hb_set_voltage_option(
+            static_cast<DEV_VOLTAGE_OPTION_TYPE_ENUM>(0),
+            static_cast<DEV_VOLTAGE_OPTION_ENUM>(c.option_on ? 1 : 0));
+        m_device->hb_die_info()->hb_set_global_id_enabled(20, c.bonded);
+        m_design->chip_entry()->hb_clear_voltages();
+        OPEN_ORRIN* info = build();
+        if (c.rx_pma_populated) {
+            CDB_ATOM_NODE* atom = atom_with_inputs({678}, nullptr);
+            atom->hb_set_location(31, static_cast<DEV_ELEMENT_ENUM>(692));
+        }
+        info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), m_sa_data.get());
+
+        const std::vector<HB_VOLTAGE_SET>& log = m_design->chip_entry()->hb_voltage_log();
+        ASSERT_EQ(c.expected.size(), log.size());
+        for (size_t i = 0; i < log.size(); ++i) {
+            EXPECT_EQ(c.expected[i].supply, log[i].supply) << i;
+            EXPECT_EQ(c.expected[i].region, log[i].region) << i;
+            EXPECT_EQ(c.expected[i].voltage, log[i].voltage) << i;
+            EXPECT_EQ(c.expected[i].io_bank, log[i].io_bank) << i;
+        }
+        // The TX PMA's supply row reads supply 24 at its bank (INT 13 pushed down from the quad).
+        ELEMENT& tx_pma = info->get_hssi_element_by_gid(30);
+        EXPECT_EQ(7, tx_pma.get_int_data(l_int(13)));
+        EXPECT_EQ(900, tx_pma.get_voltage(l_supply(24)));
+        // (The populated case comes last: its atom stays in the netlist.)
+        if (c.rx_pma_populated) {
+            EXPECT_EQ(0, info->get_hssi_element_by_gid(31).get_int_data(l_int(12)));
+        }
+    }
+
+    CUT_VOLTAGE_UTIL::hb_set_acf_readable(false);
+    OPEN_ORRIN* info = build();
+    EXPECT_INTERNAL_ERROR(
+        info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), m_sa_data.get()),
+        "db_found");
+}
+
+} // namespace
