@@ -156,3 +156,21 @@ public:
     static void hb_set_power_supplies_of_element(unsigned gid,
                                                  std::vector<DEV_POWER_SUPPLY_ENUM> supplies);
 };
+
+// Core-clock legality utility of the Tolvan V transceiver PCS: the channel's serializer of a TX
+// PCS atom, the buffer of a serializer atom, and the RTC-assignment test of a TX buffer atom. The
+// stand-in answers from links and marks that tests declare.
+class HOST_API CUT_TOLVANV_HSSI_PCS_CORECLK_LEGALITY {
+public:
+    // The serializer atom of the TX PCS atom's channel; null when none was declared.
+    static CDB_ATOM_NODE* get_tx_ser_via_tx_pcs(CDB_ATOM_NODE* tx_pcs);
+    // The TX buffer atom a serializer atom drives; null when none was declared.
+    static CDB_ATOM_NODE* get_tx_buf_via_tx_ser(CDB_ATOM_NODE* tx_ser);
+    // Whether the TX buffer atom carries an RTC assignment; false for null or undeclared atoms.
+    static bool check_rtc_assignment(CDB_ATOM_NODE* tx_buf);
+
+    // Test face (forgotten at a host reset).
+    static void hb_set_tx_ser_of_tx_pcs(const CDB_ATOM_NODE* tx_pcs, CDB_ATOM_NODE* tx_ser);
+    static void hb_set_tx_buf_of_tx_ser(const CDB_ATOM_NODE* tx_ser, CDB_ATOM_NODE* tx_buf);
+    static void hb_set_rtc_assignment(const CDB_ATOM_NODE* tx_buf, bool assigned);
+};

@@ -1,0 +1,148 @@
+// The transceiver model of the Tolvan V device family. It builds as the Halvex V model does; its
+// readers also record the RTC assignment of each channel's serializer path and whether the
+// x6/xN clock network feeds a TX clock-generation block. The netlist propagation numbers bonded
+// channels from the 8G PCS kinds only and switches off the supplies of idle strips.
+#pragma once
+
+#include "hostlib_containers/bxt_hash.h"
+#include "hostlib_device/dev_enums.h"
+#include "power/vante/vante_export.h"
+#include "power/vante/vante_hssi_info.h"
+
+class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
+class DEV_DEVICE;
+class VANTE_HSSI_ELEMENT;
+
+class VANTE_MODELS_API VANTE_TOLVANV_HSSI_INFO : public VANTE_HSSI_INFO {
+public:
+    MEM_CLASS_OPERATORS("VANTE")
+
+    // An empty model.
+    VANTE_TOLVANV_HSSI_INFO();
+    ~VANTE_TOLVANV_HSSI_INFO() override;
+    // Copies as the base does (elements of its own, atoms shared).
+    VANTE_TOLVANV_HSSI_INFO(const VANTE_TOLVANV_HSSI_INFO& other);
+    VANTE_TOLVANV_HSSI_INFO& operator=(const VANTE_TOLVANV_HSSI_INFO& other);
+
+    // The base's checks and build, with the die's data of type 1 loaded (and unloaded again when
+    // it was not loaded before) around the default links, parameters and bonded flags; then the
+    // strip implementation push-down, the transceiver-gid records and the die-half regions.
+    void build_hssi_info_from_device_database(DEV_DEVICE* device) override;
+
+    typedef BXT_HASH<DEV_POWER_TYPE_NAME_ENUM, DEV_VOLTAGE_ENUM> VOLTAGE_TABLE;
+    typedef BXT_HASH<DEV_VOLTAGE_OPTION_TYPE_ENUM, DEV_VOLTAGE_OPTION_ENUM> VOLTAGE_OPTION_TABLE;
+
+    // Switches off, in the chip database entry, the supplies 20 to 23 and 45 of one strip that
+    // nothing in the design keeps on (and supplies 48 and 24 of its kind-820 blocks), then applies
+    // the INI voltage overrides. `voltages` is not read. Internal errors for a strip of another
+    // kind and a supply in an unknown power region.
+    virtual void
+    propagate_voltage_info_from_cdb_atom_netlist_strip(const VOLTAGE_TABLE& voltages,
+                                                       const VOLTAGE_OPTION_TABLE& voltage_options,
+                                                       VANTE_HSSI_ELEMENT* strip);
+
+    // Whether the x6/xN clock network feeds the TX clock-generation block: x1 selection 10 asks
+    // the xN selection (fed unless it is 5), 6 to 9 and 28 to 39 are fed, the rest of 0 to 50 not.
+    // Internal errors for a non-CGB atom, an unreadable selection and a selection outside 0 to 50.
+    static bool is_tx_cgb_sourced_by_x6_xn_network(const CDB_ATOM_NODE* tx_cgb_atom);
+
+protected:
+    // Strip matching, bonding numbers, strip voltages with INI overrides, then every element's
+    // supply rows (appended: a second fill appends again; supply 24 in the element's INT 13 bank)
+    // and its ENUM 6 (supply 23) / ENUM 7 (supply 24) voltages.
+    void propagate_cdb_atom_netlist_info() override;
+    // Matches ENUM 6 (pushed down again when matched), BOOL 22, BOOL 1 and ENUM 12 of every strip
+    // up from its subtree.
+    void propagate_cdb_atom_netlist_info_strip();
+    // INT 12 from 1 upwards: one number per populated transceiver PLL (type-14 PLLs and
+    // implementations 469 and 473 excepted), walked through the clock network; then TX PCSs from
+    // their serializers (8G kinds only), RX PCSs from their TX twins, RX buffers and deserializers
+    // from the channel serializer. Internal errors for broken channel structures.
+    void propagate_bonding_index();
+    // INT 12 := index on every non-PLL model element in the fan-out of oterm, walking on through
+    // pass-through atoms; stops at elements that already hold the index. Each atom passes the
+    // walk on at most once per call, so loops of pass-through atoms end.
+    void set_bonding_index_on_fanout(CDB_ATOM_OTERM* oterm, int index);
+    // The same walk from the outputs through which the atom's kind passes the index on; internal
+    // error "Unknown atom type (<name>) in propagate_bonding_index_through_element." for a kind
+    // that passes nothing.
+    void propagate_bonding_index_through_element(CDB_ATOM_NODE* atom, int index);
+
+    // Selects the reader of the element's kind. Internal errors "hssi_element != NULL",
+    // "cdb_atom != NULL", and "Missing case when attempting to copy CDB atom data to power HSSI
+    // elements." for a kind without a reader that is not ignored either.
+    void fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* hssi_element,
+                                         CDB_ATOM_NODE* atom) override;
+    // The shared strip step: strip implementations pushed down the tree.
+    void propagate_device_database_info() override;
+    // Power region of every element with a gid: 1 left of the die's half width (the current
+    // device's place grid), else 2. Internal errors for a missing current device, die, graph or
+    // place information, or an element gid without a place block.
+    void set_power_region_of_elements() override;
+    // BOOL 0 of every element := whether the die enables its gid. Internal errors for a missing
+    // device, die or graph information and "gid != DEV_ILLEGAL_GLOBAL_ID".
+    void set_bonded_and_unbonded_element_info(DEV_DEVICE* device) override;
+
+    // The readers. Each copies the atom's parameters and clock terminals into the element, then
+    // sets ATOM 0 := atom and BOOL 1 (populated) := true. Internal errors for clock selections
+    // outside the block's values and for required clock terminals that are not valid power terms.
+    void fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* hssi_element,
+                                                  CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
+                                                        CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
+                                                        CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* hssi_element,
+                                                       CDB_ATOM_NODE* atom);
+    // The second PCIe hard IP form: INT 22 by its protocol mode (0 -> 1, 1 -> 2, else unset).
+    void fill_in_hssi_info_from_cdb_atom_hd_kespe2_hip_top(VANTE_HSSI_ELEMENT* hssi_element,
+                                                           CDB_ATOM_NODE* atom);
+    void
+    fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_refclk_select_mux(VANTE_HSSI_ELEMENT* hssi_element,
+                                                                   CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_deser(VANTE_HSSI_ELEMENT* hssi_element,
+                                                           CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_cgb(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_int(VANTE_HSSI_ELEMENT* hssi_element,
+                                                      CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(VANTE_HSSI_ELEMENT* hssi_element,
+                                                             CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_rx_pld_pcs(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs(VANTE_HSSI_ELEMENT* hssi_element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_pll_dpa_output(VANTE_HSSI_ELEMENT* hssi_element,
+                                                        CDB_ATOM_NODE* atom);
+    // The generic block reader (ATOM 0, BOOL 1) under the names of the blocks that use it.
+    void fill_in_hssi_info_from_cdb_atom_hssi_adce(VANTE_HSSI_ELEMENT* hssi_element,
+                                                   CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_dfe(VANTE_HSSI_ELEMENT* hssi_element,
+                                                  CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_eye(VANTE_HSSI_ELEMENT* hssi_element,
+                                                  CDB_ATOM_NODE* atom);
+
+private:
+    // The walk of the two bonding operations: start terminals, and atoms to pass through.
+    void walk_bonding(CDB_ATOM_OTERM* start_oterm, CDB_ATOM_NODE* start_atom, int index);
+
+    // The clock of a reference-clock select mux by its selection; `last` is the highest
+    // selection the mux knows, `error` the text for any other.
+    void fill_in_refclk_select_mux(VANTE_HSSI_ELEMENT* hssi_element, CDB_ATOM_NODE* atom,
+                                   int selection_id, int last, const char* error);
+};

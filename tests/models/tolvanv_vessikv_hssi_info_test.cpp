@@ -1,0 +1,572 @@
+// Tests of the Tolvan V and Vessik V transceiver models: the RTC marks of the serializer path, the
+// x6/xN feed of the clock-generation blocks, the readers and kinds that differ from the older
+// families, the 8G-only channel stage of the bonding numbers (with the numbering of a channel
+// whose serializer is RTC-marked), the strip supplies that idle strips switch off and the rows.
+#include "hostlib_atomaccess/cdb_param_enums_halvexv.h"
+#include "hostlib_atomaccess/cga.h"
+#include "hostlib_atomutil/cut.h"
+#include "hostlib_chipdb/cdb_chip_db.h"
+#include "hostlib_device/dev_device.h"
+#include "hostlib_devicegraph/dygr.h"
+#include "hostlib_devicemgr/dmgr.h"
+#include "hostlib_settings/cfg.h"
+#include "power/vante/vante_library.h"
+#include "power/vante/vante_output_signal_data.h"
+#include "power/vante/vante_sa_data.h"
+#include "power/vante/vante_tolvanv_hssi_info.h"
+#include "power/vante/vante_vessikv_hssi_info.h"
+#include "testsupport/hb_design.h"
+#include "testsupport/host_test.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+typedef VANTE_HSSI_ELEMENT ELEMENT;
+
+DEV_POWER_HSSI_BOOL_DATA_ENUM l_bool(int k) {
+    return static_cast<DEV_POWER_HSSI_BOOL_DATA_ENUM>(k);
+}
+DEV_POWER_HSSI_INT_DATA_ENUM l_int(int k) {
+    return static_cast<DEV_POWER_HSSI_INT_DATA_ENUM>(k);
+}
+DEV_POWER_HSSI_ENUM_DATA_ENUM l_enum(int k) {
+    return static_cast<DEV_POWER_HSSI_ENUM_DATA_ENUM>(k);
+}
+DEV_POWER_HSSI_ITERM_DATA_ENUM l_iterm(int k) {
+    return static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(k);
+}
+const DEV_POWER_HSSI_OTERM_DATA_ENUM l_oterm0 = static_cast<DEV_POWER_HSSI_OTERM_DATA_ENUM>(0);
+
+// The model with its dispatcher and propagation steps opened.
+class OPEN_TOLVANV : public VANTE_TOLVANV_HSSI_INFO {
+public:
+    using VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
+    using VANTE_TOLVANV_HSSI_INFO::propagate_bonding_index;
+    using VANTE_TOLVANV_HSSI_INFO::propagate_bonding_index_through_element;
+    using VANTE_TOLVANV_HSSI_INFO::set_bonding_index_on_fanout;
+};
+class OPEN_VESSIKV : public VANTE_VESSIKV_HSSI_INFO {
+public:
+    using VANTE_VESSIKV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
+    using VANTE_VESSIKV_HSSI_INFO::propagate_bonding_index;
+};
+
+const DEV_POWER_HSSI_INT_DATA_ENUM l_index = DEV_POWER_HSSI_INT_BONDING_INDEX;
+const DEV_POWER_HSSI_ATOM_DATA_ENUM l_atom0 = static_cast<DEV_POWER_HSSI_ATOM_DATA_ENUM>(0);
+
+DEV_POWER_SUPPLY_ENUM l_supply(int s) {
+    return static_cast<DEV_POWER_SUPPLY_ENUM>(s);
+}
+DEV_POWER_REGION_ENUM l_region(int r) {
+    return static_cast<DEV_POWER_REGION_ENUM>(r);
+}
+
+// Element kinds of the die of these tests, one place each, gid = 100 + position.
+const int l_kinds[] = {699,  1775, 1774, 1783, 1782, 1854, 1743, 812,  1780, 1841, 821,  822,
+                       1794, 823,  828,  829,  825,  826,  1785, 1781, 820,  1784, 1746, 1859};
+// The parent kind of each kind in the element tree (0: none): the strip holds the channels, the
+// PLLs and the kind-820/821 blocks; the PCS channel its six PCS kinds, the PMA channel its
+// serializer, buffer and deserializer; kind 821 the hard IP.
+int l_parent(int kind) {
+    switch (kind) {
+    case 699:
+        return 0;
+    case 1775:
+    case 1774:
+    case 828:
+    case 829:
+    case 825:
+    case 826:
+        return 823;
+    case 1785:
+    case 1781:
+    case 1782:
+        return 822;
+    case 1854:
+        return 821;
+    default:
+        return 699;
+    }
+}
+unsigned l_gid(int kind) {
+    for (size_t i = 0; i < sizeof(l_kinds) / sizeof(l_kinds[0]); ++i)
+        if (l_kinds[i] == kind)
+            return 100u + static_cast<unsigned>(i);
+    return 0;
+}
+
+class TolvanvHssiInfoTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        hb_cfg_set("power_customer_release", "off");
+        for (int kind : l_kinds)
+            vante_lib_set_is_hssi_gid(l_gid(kind), false);
+        vante_lib_set_is_hssi_gid(500, false); // the marks last for the process
+        std::vector<std::vector<int>> rows;
+        for (int kind : l_kinds)
+            rows.push_back({kind, 3});
+        m_design = std::make_unique<HB_DESIGN>();
+        m_device = std::make_unique<DEV_DEVICE>();
+        m_device->hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(7));
+        m_device->hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
+                                                 std::move(rows));
+        DMGR_UTILITY::hb_set_current_device(m_device.get());
+        m_device->hb_pad_info()->hb_set_int(DEV_PAD_INFO_INT_IO_BANK_COUNT, 1);
+        places()->hb_set_size(9, 1);
+        // The strip holds every other element; x runs 0, 1, ... in kind order.
+        int x = 0;
+        for (int kind : l_kinds) {
+            const unsigned gid = l_gid(kind);
+            places()->hb_add_element(static_cast<DEV_ELEMENT_ENUM>(kind), gid);
+            places()->hb_set_place_block_x(gid, x++);
+            die()->hb_set_phys_impl(gid, static_cast<DEV_PHYS_IMPL_ENUM>(3));
+            die()->hb_set_location(gid, 1, 1);
+        }
+        for (int kind : l_kinds)
+            if (l_parent(kind) != 0)
+                places()->hb_hierarchy_info()->hb_add_child(l_gid(l_parent(kind)), l_gid(kind));
+        vante_lib_set_cmp_facade(m_design->facade());
+        die()->hb_set_global_id_enabled(l_gid(1775), true);
+        m_stl_live_at_setup = MEM_MANAGER::hb_live_blocks("STL");
+    }
+    void TearDown() override {
+        m_model.reset();
+        DMGR_UTILITY::hb_set_current_device(nullptr);
+        vante_lib_set_cmp_facade(nullptr);
+        // An empty map frees the map's tables.
+        DEV_DEVICE empty;
+        empty.hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(58));
+        empty.hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS, {});
+        ELEMENT::create_element_type_map(&empty);
+        ELEMENT::s_user_family = DEV_FAMILY_INVALID;
+        m_device.reset();
+        m_design.reset();
+        HostTest::TearDown();
+    }
+    DEV_DIE_INFO* die() { return m_device->hb_die_info(); }
+    DYGR_PLACE_INFO* places() { return die()->hb_dygr_die_info()->hb_place_info(); }
+    OPEN_TOLVANV* built() {
+        auto model = std::make_unique<OPEN_TOLVANV>();
+        OPEN_TOLVANV* raw = model.get();
+        m_model = std::move(model);
+        raw->build_hssi_info_from_device_database(m_device.get());
+        return raw;
+    }
+    OPEN_VESSIKV* built_vessikv() {
+        auto model = std::make_unique<OPEN_VESSIKV>();
+        OPEN_VESSIKV* raw = model.get();
+        m_model = std::move(model);
+        raw->build_hssi_info_from_device_database(m_device.get());
+        return raw;
+    }
+    ELEMENT& at(int kind) { return m_model->get_hssi_element_by_gid(l_gid(kind)); }
+    // A bare atom on the element of a kind.
+    CDB_ATOM_NODE* atom_on(int kind) {
+        CDB_ATOM_NODE* atom = m_design->add_node(7, {});
+        atom->hb_set_location(l_gid(kind), static_cast<DEV_ELEMENT_ENUM>(kind));
+        return atom;
+    }
+    // An input of the atom at port, driven by a fresh logic cell; the driver's output.
+    CDB_ATOM_OTERM* driven(CDB_ATOM_NODE* atom, int port) {
+        HB_LCELL driver = m_design->add_lcell("drv");
+        m_design->connect(driver.out, m_design->add_iterm(atom, port, 0));
+        return driver.out;
+    }
+
+    std::unique_ptr<DEV_DEVICE> m_device;     // the device of the test
+    std::unique_ptr<VANTE_HSSI_INFO> m_model; // the model of the test
+    std::unique_ptr<HB_DESIGN> m_design;      // atoms of the test
+};
+
+typedef CUT_TOLVANV_HSSI_PCS_CORECLK_LEGALITY LEGALITY;
+const DEV_POWER_HSSI_BOOL_DATA_ENUM l_rtc = static_cast<DEV_POWER_HSSI_BOOL_DATA_ENUM>(54);
+const DEV_POWER_HSSI_BOOL_DATA_ENUM l_x6_xn = static_cast<DEV_POWER_HSSI_BOOL_DATA_ENUM>(53);
+
+// A serializer atom whose buffer carries an RTC assignment (or none when rtc is false: no buffer).
+CDB_ATOM_NODE* l_serializer(HB_DESIGN* design, bool rtc) {
+    CDB_ATOM_NODE* ser = design->add_node(7, {HB_KIND_HSSI_PMA_TX_SER});
+    if (rtc) {
+        CDB_ATOM_NODE* buf = design->add_node(7, {});
+        LEGALITY::hb_set_tx_buf_of_tx_ser(ser, buf);
+        LEGALITY::hb_set_rtc_assignment(buf, true);
+    }
+    return ser;
+}
+
+// The serializer, buffer, TX PCS and clock-generation readers record the RTC mark of the path.
+TEST_F(TolvanvHssiInfoTest, SerializerPathRecordsRtcAssignments) {
+    OPEN_TOLVANV* info = built();
+    CDB_ATOM_NODE* rtc_ser = l_serializer(m_design.get(), true);
+    CGA_INTERFACE::hb_set_int2(rtc_ser, 322, 42);
+    driven(rtc_ser, DB_IPORT_HFCLK);
+    info->fill_in_hssi_info_from_cdb_atom(&at(1785), rtc_ser);
+    EXPECT_TRUE(at(1785).get_bool_data(l_rtc));
+    EXPECT_TRUE(at(1785).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+    EXPECT_EQ(rtc_ser, at(1785).get_atom_data(l_atom0));
+    EXPECT_FALSE(at(1785).is_valid_int_enum(l_int(9)));
+    EXPECT_FALSE(at(1785).is_valid_bool_enum(l_bool(17)));
+    EXPECT_FALSE(at(1785).is_valid_iterm_enum(l_iterm(0)));
+
+    // A buffer without the assignment: the plain serializer reader.
+    CDB_ATOM_NODE* plain = m_design->add_node(7, {HB_KIND_HSSI_PMA_TX_SER});
+    LEGALITY::hb_set_tx_buf_of_tx_ser(plain, m_design->add_node(7, {}));
+    CGA_INTERFACE::hb_set_int2(plain, 322, 7);
+    at(1785).invalidate_all_data();
+    info->fill_in_hssi_info_from_cdb_atom(&at(1785), plain);
+    EXPECT_FALSE(at(1785).is_valid_bool_enum(l_rtc));
+    EXPECT_EQ(7, at(1785).get_int_data(l_int(9)));
+
+    // The buffer reads its own mark; the TX PCS reads its channel serializer's.
+    CDB_ATOM_NODE* buf = LEGALITY::get_tx_buf_via_tx_ser(rtc_ser);
+    info->fill_in_hssi_info_from_cdb_atom(&at(1783), buf);
+    EXPECT_TRUE(at(1783).get_bool_data(l_rtc));
+    EXPECT_EQ(24, at(1783).get_enum_data(l_enum(10)));
+    for (bool linked : {true, false}) {
+        SCOPED_TRACE(linked);
+        CDB_ATOM_NODE* pcs = m_design->add_node(7, {});
+        if (linked)
+            LEGALITY::hb_set_tx_ser_of_tx_pcs(pcs, rtc_ser);
+        at(1775).invalidate_all_data();
+        info->fill_in_hssi_info_from_cdb_atom(&at(1775), pcs);
+        EXPECT_EQ(linked, at(1775).get_bool_data(l_rtc));
+        EXPECT_TRUE(at(1775).get_bool_data(l_bool(22)));
+    }
+
+    // A clock-generation block asks only the first serializer of its fan-out (second port here).
+    struct CASE {
+        const char* name;
+        bool first_rtc, second_rtc, expected;
+    };
+    const CASE cases[] = {{"first without buffer", false, true, false},
+                          {"first with RTC", true, false, true}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDB_ATOM_NODE* cgb = m_design->add_node(7, {HB_KIND_HSSI_PMA_TX_CGB});
+        CGA_INTERFACE::hb_set_enum(cgb, 4999, 0);
+        CDB_ATOM_OTERM* out = m_design->add_oterm(cgb, 7758, 0, nullptr);
+        m_design->connect(out, m_design->add_iterm(m_design->add_node(7, {}), 1, 0));
+        m_design->connect(out,
+                          m_design->add_iterm(l_serializer(m_design.get(), c.first_rtc), 1, 0));
+        m_design->connect(out,
+                          m_design->add_iterm(l_serializer(m_design.get(), c.second_rtc), 1, 0));
+        at(1784).invalidate_all_data();
+        info->fill_in_hssi_info_from_cdb_atom(&at(1784), cgb);
+        EXPECT_EQ(c.expected, at(1784).get_bool_data(l_rtc));
+        EXPECT_FALSE(at(1784).get_bool_data(l_x6_xn));
+        EXPECT_EQ(out, at(1784).get_oterm_data(l_oterm0));
+    }
+}
+
+TEST_F(TolvanvHssiInfoTest, X6XnFeedFollowsTheClockSelections) {
+    struct CASE {
+        int x1, xn; // xn -1: not set
+        bool fed;
+    };
+    const CASE cases[] = {{10, 5, false},  {10, 3, true},   {6, -1, true},   {9, -1, true},
+                          {28, -1, true},  {39, -1, true},  {0, -1, false},  {5, -1, false},
+                          {11, -1, false}, {27, -1, false}, {40, -1, false}, {50, -1, false}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.x1);
+        SCOPED_TRACE(c.xn);
+        CDB_ATOM_NODE* cgb = m_design->add_node(7, {HB_KIND_HSSI_PMA_TX_CGB});
+        CGA_INTERFACE::hb_set_enum(cgb, 4999, c.x1);
+        if (c.xn >= 0)
+            CGA_INTERFACE::hb_set_enum(cgb, 5000, c.xn);
+        EXPECT_EQ(c.fed, VANTE_TOLVANV_HSSI_INFO::is_tx_cgb_sourced_by_x6_xn_network(cgb));
+    }
+    CDB_ATOM_NODE* cgb = m_design->add_node(7, {HB_KIND_HSSI_PMA_TX_CGB});
+    EXPECT_INTERNAL_ERROR(VANTE_TOLVANV_HSSI_INFO::is_tx_cgb_sourced_by_x6_xn_network(cgb),
+                          "get_enum_data(tx_cgb_atom, CGA_ENUM_X1_CLOCK_SOURCE_SEL, x1)");
+    CGA_INTERFACE::hb_set_enum(cgb, 4999, 10);
+    EXPECT_INTERNAL_ERROR(VANTE_TOLVANV_HSSI_INFO::is_tx_cgb_sourced_by_x6_xn_network(cgb),
+                          "get_enum_data(tx_cgb_atom, CGA_ENUM_XN_CLOCK_SOURCE_SEL, xn)");
+    for (int bad : {51, -1}) {
+        CGA_INTERFACE::hb_set_enum(cgb, 4999, bad);
+        EXPECT_INTERNAL_ERROR(VANTE_TOLVANV_HSSI_INFO::is_tx_cgb_sourced_by_x6_xn_network(cgb),
+                              "Unknown ENUM type when determining CGB_X1_CLOCK_SOURCE_SEL");
+    }
+    EXPECT_INTERNAL_ERROR(
+        VANTE_TOLVANV_HSSI_INFO::is_tx_cgb_sourced_by_x6_xn_network(m_design->add_node(7, {})),
+        "tx_cgb_atom->is_hssi_pma_tx_cgb()");
+}
+
+// The 10G PCS clocks by selection: only the expected port is driven, so another choice fails.
+TEST_F(TolvanvHssiInfoTest, TenGigPcsClocksFollowTheirSelection) {
+    OPEN_TOLVANV* info = built();
+    struct CASE {
+        int kind, sel, port; // port 0: the error
+    };
+    const CASE cases[] = {{828, 0, 9279}, {828, 1, 6455}, {828, 2, 3363}, {828, 3, 0},
+                          {825, 0, 9256}, {825, 1, 9258}, {825, 2, 3363}, {825, 3, 0}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.sel);
+        CDB_ATOM_NODE* pcs = m_design->add_node(7, {});
+        CGA_INTERFACE::hb_set_enum(pcs, c.kind == 828 ? 7699 : 7610, c.sel);
+        at(c.kind).invalidate_all_data();
+        if (c.port == 0) {
+            EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(&at(c.kind), pcs),
+                                  c.kind == 828 ? "No refclk clock found for HSSI 10G TX PCS."
+                                                : "No refclk clock found for HSSI 10G RX PCS.");
+            continue;
+        }
+        driven(pcs, c.port);
+        info->fill_in_hssi_info_from_cdb_atom(&at(c.kind), pcs);
+        EXPECT_TRUE(at(c.kind).is_valid_iterm_enum(l_iterm(0)));
+    }
+}
+
+TEST_F(TolvanvHssiInfoTest, ReadersAndKindsThatDifferFromHalvexV) {
+    OPEN_TOLVANV* info = built();
+    // The hard IP top and the hard IP: protocol mode 2 leaves INT 22 unset.
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        CDB_ATOM_NODE* top = m_design->add_node(7, {});
+        CGA_INTERFACE::hb_set_enum(top, 3526, mode);
+        at(1746).invalidate_all_data();
+        info->fill_in_hssi_info_from_cdb_atom(&at(1746), top);
+        EXPECT_TRUE(at(1746).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+        ASSERT_EQ(mode != 2, at(1746).is_valid_int_enum(l_int(22)));
+        if (mode != 2) {
+            EXPECT_EQ(mode + 1, at(1746).get_int_data(l_int(22)));
+        }
+    }
+    CDB_ATOM_NODE* hip = atom_on(1854);
+    CDB_ATOM_OTERM* pclk = driven(hip, 5965);
+    CDB_ATOM_OTERM* pld = driven(hip, 5979);
+    CDB_ATOM_OTERM* core = driven(hip, 5989);
+    CGA_INTERFACE::hb_set_enum(hip, 11841, 2);
+    VANTE_SA_DATA store(m_design->chip_entry(), m_design->cap());
+    for (CDB_ATOM_OTERM* clk : {pclk, pld, core})
+        store.get_output_signal_data(clk)->set_toggle_rate(1.0e6f);
+    info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), &store);
+    EXPECT_TRUE(at(1854).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+    EXPECT_FALSE(at(1854).is_valid_int_enum(l_int(22)));
+
+    // The RX buffer reads the half-bandwidth selection and its flag, no equalizer bypass.
+    CDB_ATOM_NODE* rx_buf = m_design->add_node(7, {});
+    CGA_INTERFACE::hb_set_enum(rx_buf, 4976, 3);
+    CGA_INTERFACE::hb_set_enum(rx_buf, 12470, 9);
+    CGA_INTERFACE::hb_set_bool(rx_buf, 620, true);
+    info->fill_in_hssi_info_from_cdb_atom(&at(1781), rx_buf);
+    EXPECT_EQ(3, at(1781).get_int_data(l_int(17)));
+    EXPECT_TRUE(at(1781).get_bool_data(l_bool(21)));
+    EXPECT_FALSE(at(1781).is_valid_int_enum(l_int(20)));
+
+    CDB_ATOM_NODE* atom = m_design->add_node(7, {});
+    for (int kind : {826, 829}) {
+        SCOPED_TRACE(kind);
+        info->fill_in_hssi_info_from_cdb_atom(&at(kind), atom);
+        EXPECT_FALSE(at(kind).is_valid_bool_enum(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+    }
+    for (int kind : {1841, 1859}) {
+        SCOPED_TRACE(kind);
+        EXPECT_INTERNAL_ERROR(
+            info->fill_in_hssi_info_from_cdb_atom(&at(kind), atom),
+            "Missing case when attempting to copy CDB atom data to power HSSI elements.");
+    }
+}
+
+// The channel stage looks at the 8G PCS kinds only; a TX PCS-PMA interface passes the number on
+// through usage 7773 only.
+TEST_F(TolvanvHssiInfoTest, BondingNumbersUseTheEightGigPcsOnly) {
+    OPEN_TOLVANV* info = built();
+    for (int kind : {823, 1775, 1774, 828, 825, 822, 1785})
+        at(kind).set_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED, true);
+    at(1785).set_int_data(l_index, 4);
+    info->propagate_bonding_index();
+    EXPECT_EQ(4, at(1775).get_int_data(l_index));
+    EXPECT_EQ(4, at(1774).get_int_data(l_index));
+    EXPECT_FALSE(at(828).is_valid_int_enum(l_index));
+    EXPECT_FALSE(at(825).is_valid_int_enum(l_index));
+
+    CDB_ATOM_NODE* pcs_pma = m_design->add_node(8, {HB_KIND_HSSI_TX_PCS_PMA_IF});
+    CDB_ATOM_OTERM* kept = m_design->add_oterm(pcs_pma, 7773, 0, nullptr);
+    CDB_ATOM_OTERM* other = m_design->add_oterm(pcs_pma, 10281, 0, nullptr);
+    m_design->connect(kept, m_design->add_iterm(atom_on(1782), 1, 0));
+    m_design->connect(other, m_design->add_iterm(atom_on(1781), 1, 0));
+    info->propagate_bonding_index_through_element(pcs_pma, 9);
+    EXPECT_EQ(9, at(1782).get_int_data(l_index));
+    EXPECT_FALSE(at(1781).is_valid_int_enum(l_index));
+}
+
+// An idle, unbonded strip switches off supply 21 too and leaves supplies 10 and 19 alone.
+TEST_F(TolvanvHssiInfoTest, IdleStripSuppliesAreSwitchedOff) {
+    const unsigned strip_gid = l_gid(699);
+    CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(
+        strip_gid, {l_supply(10), l_supply(19), l_supply(21), l_supply(45)});
+    for (int s : {10, 19, 21, 45})
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(strip_gid, l_supply(s), l_region(1));
+    CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(l_gid(820), l_supply(24), l_region(2));
+    struct CASE {
+        const char* name;
+        bool populated;
+        std::vector<std::vector<int>> off; // (supply, region) in call order
+    };
+    const CASE cases[] = {{"idle", false, {{21, 1}, {45, 1}, {48, 2}, {24, 2}}},
+                          {"populated", true, {}}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        OPEN_TOLVANV* info = built();
+        ELEMENT& strip = at(699);
+        if (c.populated)
+            strip.set_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED, true);
+        strip.set_bool_data(l_bool(0), false);
+        m_design->chip_entry()->hb_clear_voltages();
+        info->propagate_voltage_info_from_cdb_atom_netlist_strip(
+            OPEN_TOLVANV::VOLTAGE_TABLE(), OPEN_TOLVANV::VOLTAGE_OPTION_TABLE(), &strip);
+        std::vector<std::vector<int>> off;
+        for (const HB_VOLTAGE_SET& set : m_design->chip_entry()->hb_voltage_log())
+            if (set.voltage == 0)
+                off.push_back({static_cast<int>(set.supply), static_cast<int>(set.region)});
+        EXPECT_EQ(c.off, off);
+    }
+}
+
+// Supply 24 reads its bank and sets ENUM 7; supply 62 takes bank 0 and sets nothing more.
+TEST_F(TolvanvHssiInfoTest, FillRecordsSupplyRowsAndVoltages) {
+    const unsigned gid = l_gid(1783);
+    const unsigned gid62 = l_gid(1781);
+    for (unsigned g : {gid, gid62})
+        die()->hb_set_global_id_enabled(g, true);
+    for (int s : {23, 24, 62})
+        m_device->hb_part_info()->hb_power_supply_desc(l_supply(s));
+    CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(gid, {l_supply(23), l_supply(24)});
+    CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(gid62, {l_supply(62)});
+    OPEN_TOLVANV* info = built();
+    at(1783).set_int_data(l_int(13), 3);
+    at(1781).set_int_data(l_int(13), 3);
+    const int region = static_cast<int>(at(1783).get_power_region_of_element(gid, l_supply(24)));
+    const int region62 =
+        static_cast<int>(at(1781).get_power_region_of_element(gid62, l_supply(62)));
+    CUT_VOLTAGE_UTIL::hb_set_voltage(l_supply(24), l_region(region), 3, 1500);
+    CUT_VOLTAGE_UTIL::hb_set_voltage(l_supply(23), l_region(region), 0, 900);
+    CUT_VOLTAGE_UTIL::hb_set_voltage(l_supply(62), l_region(region62), 0, 1200);
+    VANTE_SA_DATA store(m_design->chip_entry(), m_design->cap());
+    info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), &store);
+    struct CASE {
+        int kind;
+        std::vector<std::vector<int>> rows;
+        bool has_enum7;
+    };
+    const CASE cases[] = {{1783, {{23, 900}, {24, 1500}}, true}, {1781, {{62, 1200}}, false}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::vector<int>> rows;
+        for (const auto& row :
+             at(c.kind).get_2d_int_data(static_cast<DEV_POWER_HSSI_2D_INT_DATA_ENUM>(0)))
+            rows.emplace_back(row.begin(), row.end());
+        EXPECT_EQ(c.rows, rows);
+        EXPECT_EQ(c.has_enum7, at(c.kind).is_valid_enum_enum(DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE));
+    }
+    EXPECT_EQ(static_cast<int>(CUT_VOLTAGE_UTIL::get_voltage_enum(1500)),
+              at(1783).get_enum_data(DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE));
+}
+
+// Vessik V: an RTC-marked serializer is left unpopulated; the buffers set no fixed enums.
+TEST_F(TolvanvHssiInfoTest, VessikvRtcSerializerIsUnpopulatedAndBuffersSetNoEnums) {
+    OPEN_VESSIKV* info = built_vessikv();
+    CDB_ATOM_NODE* rtc_ser = l_serializer(m_design.get(), true);
+    CGA_INTERFACE::hb_set_int2(rtc_ser, 322, 42);
+    info->fill_in_hssi_info_from_cdb_atom(&at(1785), rtc_ser);
+    ASSERT_TRUE(at(1785).is_valid_bool_enum(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+    EXPECT_FALSE(at(1785).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+    EXPECT_TRUE(at(1785).get_bool_data(l_rtc));
+    EXPECT_FALSE(at(1785).is_valid_atom_enum(l_atom0));
+    EXPECT_FALSE(at(1785).is_valid_int_enum(l_int(9)));
+
+    CDB_ATOM_NODE* plain = l_serializer(m_design.get(), false);
+    CGA_INTERFACE::hb_set_int2(plain, 322, 7);
+    at(1785).invalidate_all_data();
+    info->fill_in_hssi_info_from_cdb_atom(&at(1785), plain);
+    EXPECT_EQ(7, at(1785).get_int_data(l_int(9)));
+    EXPECT_TRUE(at(1785).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+
+    CDB_ATOM_NODE* tx_buf = LEGALITY::get_tx_buf_via_tx_ser(rtc_ser);
+    CGA_INTERFACE::hb_set_int2(tx_buf, 558, 5);
+    info->fill_in_hssi_info_from_cdb_atom(&at(1783), tx_buf);
+    info->fill_in_hssi_info_from_cdb_atom(&at(1781), m_design->add_node(7, {}));
+    EXPECT_TRUE(at(1783).get_bool_data(l_rtc));
+    EXPECT_EQ(5, at(1783).get_int_data(l_int(5)));
+    for (int kind : {1781, 1783}) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(at(kind).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+        EXPECT_FALSE(at(kind).is_valid_enum_enum(l_enum(10)));
+        EXPECT_FALSE(at(kind).is_valid_enum_enum(l_enum(12)));
+    }
+}
+
+// A populated TX PCS next to an RTC-marked serializer is numbered without it (its own number,
+// else 0) instead of ending the run.
+TEST_F(TolvanvHssiInfoTest, VessikvChannelWithRtcSerializerIsNumbered) {
+    for (int own : {-1, 6}) {
+        SCOPED_TRACE(own);
+        OPEN_VESSIKV* info = built_vessikv();
+        for (int kind : {823, 1775, 1774, 822})
+            at(kind).set_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED, true);
+        at(1785).set_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED, false);
+        at(1785).set_bool_data(l_rtc, true);
+        if (own >= 0)
+            at(1775).set_int_data(l_index, own);
+        info->propagate_bonding_index();
+        const int expected = own >= 0 ? own : 0;
+        EXPECT_EQ(expected, at(1775).get_int_data(l_index));
+        EXPECT_EQ(expected, at(1774).get_int_data(l_index));
+    }
+    // Without the RTC mark an idle serializer is still a broken channel.
+    OPEN_VESSIKV* info = built_vessikv();
+    for (int kind : {823, 1775, 822})
+        at(kind).set_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED, true);
+    EXPECT_INTERNAL_ERROR(
+        info->propagate_bonding_index(),
+        "(tx_ser_vector.size() == 1) && "
+        "tx_ser_vector[0]->is_valid_bool_enum(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED) && "
+        "tx_ser_vector[0]->get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED) && "
+        "tx_ser_vector[0]->is_valid_int_enum(DEV_POWER_HSSI_INT_BONDING_INDEX)");
+}
+
+// Vessik V strips switch off their own supplies only; the rows use bank 0 and no ENUM 7.
+TEST_F(TolvanvHssiInfoTest, VessikvStripSuppliesAndSupplyRows) {
+    const unsigned strip_gid = l_gid(699);
+    CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(strip_gid, {l_supply(19), l_supply(21)});
+    for (int s : {19, 21})
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(strip_gid, l_supply(s), l_region(1));
+    CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(l_gid(820), l_supply(24), l_region(2));
+    OPEN_VESSIKV* info = built_vessikv();
+    at(699).set_bool_data(l_bool(0), false);
+    m_design->chip_entry()->hb_clear_voltages();
+    info->propagate_voltage_info_from_cdb_atom_netlist_strip(
+        OPEN_VESSIKV::VOLTAGE_TABLE(), OPEN_VESSIKV::VOLTAGE_OPTION_TABLE(), &at(699));
+    std::vector<std::vector<int>> off;
+    for (const HB_VOLTAGE_SET& set : m_design->chip_entry()->hb_voltage_log())
+        if (set.voltage == 0)
+            off.push_back({static_cast<int>(set.supply), static_cast<int>(set.region)});
+    EXPECT_EQ((std::vector<std::vector<int>>{{21, 1}}), off);
+
+    const unsigned gid = l_gid(1783);
+    die()->hb_set_global_id_enabled(gid, true);
+    for (int s : {23, 24})
+        m_device->hb_part_info()->hb_power_supply_desc(l_supply(s));
+    CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(gid, {l_supply(23), l_supply(24)});
+    info = built_vessikv();
+    at(1783).set_int_data(l_int(13), 3);
+    const int region = static_cast<int>(at(1783).get_power_region_of_element(gid, l_supply(24)));
+    CUT_VOLTAGE_UTIL::hb_set_voltage(l_supply(24), l_region(region), 3, 1500);
+    CUT_VOLTAGE_UTIL::hb_set_voltage(l_supply(24), l_region(region), 0, 1200);
+    CUT_VOLTAGE_UTIL::hb_set_voltage(l_supply(23), l_region(region), 0, 900);
+    VANTE_SA_DATA store(m_design->chip_entry(), m_design->cap());
+    info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), &store);
+    std::vector<std::vector<int>> rows;
+    for (const auto& row :
+         at(1783).get_2d_int_data(static_cast<DEV_POWER_HSSI_2D_INT_DATA_ENUM>(0)))
+        rows.emplace_back(row.begin(), row.end());
+    EXPECT_EQ((std::vector<std::vector<int>>{{23, 900}, {24, 1200}}), rows);
+    EXPECT_FALSE(at(1783).is_valid_enum_enum(DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE));
+    EXPECT_EQ(static_cast<int>(CUT_VOLTAGE_UTIL::get_voltage_enum(900)),
+              at(1783).get_enum_data(l_enum(6)));
+}
+
+} // namespace
