@@ -664,8 +664,10 @@ void VANTE_HSSI_INFO::copy_from(const VANTE_HSSI_INFO& other) {
             VANTE_INTERNAL_ERROR("copy != NULL");
         images.insert(element, copy);
         m_hssi_elements.push_back(copy);
-        m_gid_to_hssi_element_hash.insert(copy->get_element_gid(), copy);
     }
+    // The gid table of the original, so that elements without a gid stay out of it.
+    for (const auto& entry : other.m_gid_to_hssi_element_hash)
+        m_gid_to_hssi_element_hash.insert(entry.first, images.find(entry.second)->second);
     for (VANTE_HSSI_ELEMENT* copy : m_hssi_elements)
         copy->relink(images);
     if (other.m_hssi_elements_by_type != nullptr) {

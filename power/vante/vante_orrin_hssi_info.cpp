@@ -12,6 +12,7 @@
 #include "hostlib_devicetext/dstr_voltage_option.h"
 #include "hostlib_hierarchy/hdb.h"
 #include "hostlib_program/cmp_facade.h"
+#include "power/vante/vante_hssi_strip_match.h"
 #include "power/vante/vante_internal.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_sa_data.h"
@@ -636,7 +637,7 @@ void VANTE_ORRIN_HSSI_INFO::propagate_cdb_atom_netlist_info_strip() {
         VANTE_INTERNAL_CHECK(gid != DEV_ILLEGAL_GLOBAL_ID);
         if (HELPERS::propagate_and_match_enum_data_upwards(strip, l_e(6)))
             HELPERS::propagate_enum_data_downwards(strip, l_e(6));
-        HELPERS::propagate_and_match_bool_data_upwards(strip, l_b(1));
+        vante_hssi_match_populated_upwards(strip);
         HELPERS::propagate_and_match_enum_data_upwards(strip, l_e(12));
         for (VANTE_HSSI_ELEMENT* block : l_kids(strip, 589)) {
             if (l_true(block, 1)) {
@@ -803,9 +804,11 @@ void VANTE_ORRIN_HSSI_INFO::propagate_voltage_info_from_cdb_atom_netlist_strip(
             else
                 VANTE_INTERNAL_ERROR("Unknown power region.");
             auto it = voltage_options.find(static_cast<DEV_VOLTAGE_OPTION_TYPE_ENUM>(option_type));
-            if (it != voltage_options.end() && it->second == 1)
+            // Each supply keeps to its own region's option; the quads below follow any hit.
+            const bool hit = it != voltage_options.end() && it->second == 1;
+            if (hit)
                 option_hit = true;
-            if (!(populated || (option_hit && bonded)))
+            if (!(populated || (hit && bonded)))
                 chip->set_power_region_voltage(s, region, 0, 0);
         }
     }

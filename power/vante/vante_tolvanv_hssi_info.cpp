@@ -17,6 +17,7 @@
 #include "hostlib_program/cmp_facade.h"
 #include "power/vante/vante_halvexv_family_helpers.h"
 #include "power/vante/vante_hssi_element.h"
+#include "power/vante/vante_hssi_strip_match.h"
 #include "power/vante/vante_internal.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_sa_data.h"
@@ -845,7 +846,7 @@ void VANTE_TOLVANV_HSSI_INFO::propagate_cdb_atom_netlist_info_strip() {
         if (VANTE_HSSI_INFO_HELPERS::propagate_and_match_enum_data_upwards(strip, l_enum(6)))
             VANTE_HSSI_INFO_HELPERS::propagate_enum_data_downwards(strip, l_enum(6));
         VANTE_HSSI_INFO_HELPERS::propagate_and_match_bool_data_upwards(strip, l_bool(22));
-        VANTE_HSSI_INFO_HELPERS::propagate_and_match_bool_data_upwards(strip, l_bool(1));
+        vante_hssi_match_populated_upwards(strip);
         VANTE_HSSI_INFO_HELPERS::propagate_and_match_enum_data_upwards(strip, l_enum(12));
     }
 }

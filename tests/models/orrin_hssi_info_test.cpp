@@ -53,7 +53,7 @@ protected:
         hb_cfg_set("power_customer_release", "off");
         // The transceiver-gid marks last for the process: mark the gids once, so that a build
         // only overwrites them.
-        for (unsigned gid : {10u, 20u, 30u, 31u, 32u, DEV_ILLEGAL_GLOBAL_ID})
+        for (unsigned gid : {10u, 20u, 30u, 31u, 32u, 40u, DEV_ILLEGAL_GLOBAL_ID})
             vante_lib_set_is_hssi_gid(gid, false);
         m_stl_live_at_setup = MEM_MANAGER::hb_live_blocks("STL");
         m_design = std::make_unique<HB_DESIGN>();
@@ -286,6 +286,83 @@ TEST_F(OrrinHssiInfoTest, FillSwitchesOffIdleStripSupplies) {
     EXPECT_INTERNAL_ERROR(
         info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), m_sa_data.get()),
         "db_found");
+}
+
+// Each strip supply of the option rule keeps to its own region's option type, whatever the order
+// of the supply list; the quads follow a hit of any supply.
+TEST_F(OrrinHssiInfoTest, IdleStripSupplyKeepsToItsOwnOption) {
+    const std::vector<std::vector<int>> orders = {{20, 21}, {21, 20}};
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(order[0]);
+        std::vector<DEV_POWER_SUPPLY_ENUM> supplies;
+        for (int s : order)
+            supplies.push_back(l_supply(s));
+        CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(10, supplies);
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(10, l_supply(20), l_region(1));
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(10, l_supply(21), l_region(2));
+        CUT_VOLTAGE_UTIL::hb_set_voltage_option(static_cast<DEV_VOLTAGE_OPTION_TYPE_ENUM>(0),
+                                                static_cast<DEV_VOLTAGE_OPTION_ENUM>(1));
+        CUT_VOLTAGE_UTIL::hb_set_voltage_option(static_cast<DEV_VOLTAGE_OPTION_TYPE_ENUM>(1),
+                                                static_cast<DEV_VOLTAGE_OPTION_ENUM>(0));
+        m_device->hb_die_info()->hb_set_global_id_enabled(20, true);
+        m_design->chip_entry()->hb_clear_voltages();
+        OPEN_ORRIN* info = build();
+        info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), m_sa_data.get());
+        // Supply 21 (region 2, option type 1 at 0) goes off; supply 20 and the quad stay on.
+        const std::vector<HB_VOLTAGE_SET>& log = m_design->chip_entry()->hb_voltage_log();
+        ASSERT_EQ(1u, log.size());
+        EXPECT_EQ(l_supply(21), log[0].supply);
+        EXPECT_EQ(l_region(2), log[0].region);
+        EXPECT_EQ(0, log[0].voltage);
+    }
+}
+
+// A transceiver PLL without a valid output is read as unpopulated; a populated block elsewhere in
+// its strip still makes the strip populated instead of ending the fill.
+TEST_F(OrrinHssiInfoTest, PllWithoutOutputBesidePopulatedBlock) {
+    m_device->hb_basic_info()->hb_set_2d_int(
+        DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
+        {{699, 3}, {397, 3}, {694, 458}, {692, 3}, {693, 3}, {779, 458}, {194, 3}});
+    place(194, 40, 3);
+    hierarchy()->hb_add_child(10, 40);
+    OPEN_ORRIN* info = build();
+    CDB_ATOM_NODE* pll = m_design->add_node(1, {});
+    pll->hb_set_location(40, static_cast<DEV_ELEMENT_ENUM>(194));
+    atom_with_inputs({678}, nullptr)->hb_set_location(31, static_cast<DEV_ELEMENT_ENUM>(692));
+    info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), m_sa_data.get());
+
+    ELEMENT& pll_element = info->get_hssi_element_by_gid(40);
+    EXPECT_FALSE(pll_element.get_bool_data(l_bool(1)));
+    EXPECT_EQ(pll, pll_element.get_atom_data(static_cast<DEV_POWER_HSSI_ATOM_DATA_ENUM>(0)));
+    EXPECT_FALSE(pll_element.is_valid_int_enum(l_int(12)));
+    EXPECT_TRUE(info->get_hssi_element_by_gid(10).get_bool_data(l_bool(1)));
+    EXPECT_EQ(0, info->get_hssi_element_by_gid(31).get_int_data(l_int(12)));
+}
+
+// A copy (constructed or assigned) answers and fills as its original: the fake channels, which
+// have no gid, stay out of its gid table, so unplaced atoms are passed over.
+TEST_F(OrrinHssiInfoTest, CopyWithFakeChannelsFillsAsItsOriginal) {
+    OPEN_ORRIN* original = build();
+    ASSERT_FALSE(original->hssi_element_gid_exists(DEV_ILLEGAL_GLOBAL_ID));
+    m_design->add_node(1, {}); // unplaced
+    atom_with_inputs({678}, nullptr)->hb_set_location(31, static_cast<DEV_ELEMENT_ENUM>(692));
+    VANTE_ORRIN_HSSI_INFO constructed(*original);
+    VANTE_ORRIN_HSSI_INFO assigned;
+    assigned = *original;
+    for (VANTE_ORRIN_HSSI_INFO* copy : {&constructed, &assigned}) {
+        SCOPED_TRACE(copy == &constructed ? "constructed" : "assigned");
+        EXPECT_EQ(6, copy->get_num_hssi_elements());
+        EXPECT_FALSE(copy->hssi_element_gid_exists(DEV_ILLEGAL_GLOBAL_ID));
+        EXPECT_TRUE(copy->hssi_element_gid_exists(31));
+        copy->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), m_sa_data.get());
+        ELEMENT& channel = copy->get_hssi_element_by_type(l_key(779, 458), 0);
+        EXPECT_TRUE(channel.get_bool_data(l_bool(1)));
+        EXPECT_FALSE(channel.is_valid_int_enum(l_int(12)));
+        EXPECT_EQ(0, copy->get_hssi_element_by_gid(31).get_int_data(l_int(12)));
+        EXPECT_EQ(&channel, copy->get_hssi_element_by_gid(31).get_parent_element());
+    }
+    // The original is untouched by the copies' fills.
+    EXPECT_FALSE(original->get_hssi_element_by_gid(31).is_valid_bool_enum(l_bool(1)));
 }
 
 } // namespace

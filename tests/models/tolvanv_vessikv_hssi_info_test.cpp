@@ -528,6 +528,55 @@ TEST_F(TolvanvHssiInfoTest, VessikvChannelWithRtcSerializerIsNumbered) {
         "tx_ser_vector[0]->is_valid_int_enum(DEV_POWER_HSSI_INT_BONDING_INDEX)");
 }
 
+// A whole fill of a channel whose serializer carries an RTC assignment: a CDR PLL clocks the
+// serializer, its buffer holds the assignment, both 8G PCS blocks are placed. Vessik V leaves the
+// serializer unpopulated, so the strip's blocks disagree on BOOL 1: the strip still counts as
+// populated and the channel is numbered without the serializer.
+TEST_F(TolvanvHssiInfoTest, FullFillWithRtcMarkedSerializer) {
+    struct CASE {
+        const char* name;
+        bool vessikv, rtc;
+        bool ser_populated, pma_channel_populated;
+        int pcs_index; // INT 12 of both 8G PCS blocks
+    };
+    const CASE cases[] = {{"Tolvan V with RTC", false, true, true, true, 1},
+                          {"Vessik V with RTC", true, true, false, false, 0},
+                          {"Vessik V without RTC", true, false, true, true, 1}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_design = std::make_unique<HB_DESIGN>();
+        vante_lib_set_cmp_facade(m_design->facade());
+        VANTE_HSSI_INFO* info = nullptr;
+        if (c.vessikv)
+            info = built_vessikv();
+        else
+            info = built();
+        // The utility's links are set both ways: they outlive the atoms of a case.
+        CDB_ATOM_NODE* ser = m_design->add_node(7, {HB_KIND_HSSI_PMA_TX_SER});
+        ser->hb_set_location(l_gid(1785), static_cast<DEV_ELEMENT_ENUM>(1785));
+        CDB_ATOM_NODE* buf = atom_on(1783);
+        LEGALITY::hb_set_tx_buf_of_tx_ser(ser, buf);
+        LEGALITY::hb_set_rtc_assignment(buf, c.rtc);
+        CDB_ATOM_OTERM* pll_clk = m_design->add_oterm(atom_on(812), 10372, 0, nullptr);
+        m_design->connect(pll_clk, m_design->add_iterm(ser, DB_IPORT_HFCLK, 0));
+        atom_on(1775);
+        driven(atom_on(1774), 6505);
+        VANTE_SA_DATA store(m_design->chip_entry(), m_design->cap());
+        store.get_output_signal_data(pll_clk)->set_toggle_rate(1.0e6f);
+        info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), &store);
+
+        EXPECT_TRUE(at(699).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+        EXPECT_EQ(c.ser_populated, at(1785).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+        EXPECT_EQ(c.pma_channel_populated,
+                  at(822).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+        EXPECT_EQ(1, at(812).get_int_data(l_index));
+        EXPECT_EQ(1, at(1785).get_int_data(l_index));
+        EXPECT_EQ(c.pcs_index, at(1775).get_int_data(l_index));
+        EXPECT_EQ(c.pcs_index, at(1774).get_int_data(l_index));
+        m_model.reset();
+    }
+}
+
 // Vessik V strips switch off their own supplies only; the rows use bank 0 and no ENUM 7.
 TEST_F(TolvanvHssiInfoTest, VessikvStripSuppliesAndSupplyRows) {
     const unsigned strip_gid = l_gid(699);
