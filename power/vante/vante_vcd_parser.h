@@ -21,9 +21,10 @@ VANTE_MODELS_API bool vante_vcd_parse(
 // The generated parser over the current handler: 0 when the input was accepted, 1 when the parse
 // failed (a syntax error, or an operation of the handler answered false), 2 when its stacks would
 // grow past 20,000 entries. Internal error when no handler was ever set.
-int vante_vcd_parser_yyparse(vante_vcd_lexer_yyFlexLexer* p_vante_vcd_lexer_yyFlexLexer);
+VANTE_MODELS_API int
+vante_vcd_parser_yyparse(vante_vcd_lexer_yyFlexLexer* p_vante_vcd_lexer_yyFlexLexer);
 
 // The parser's error routine: the current handler reports a parse error (222007 with its file
 // name and the VCD line counter; the text is not part of the message). Internal error when no
 // handler was ever set.
-void vante_vcd_parser_yyerror(const char* text);
+VANTE_MODELS_API void vante_vcd_parser_yyerror(const char* text);

@@ -81,10 +81,9 @@ VANTE_VCD_PARSER_EVENT_HANDLER::VANTE_VCD_PARSER_EVENT_HANDLER(
     if (m_netlist == nullptr)
         VANTE_INTERNAL_ERROR("m_netlist != 0");
 
-    m_eda_names_valid =
-        vante_eda_build_name_map(m_facade, m_netlist, &m_hierarchy_builder, &m_eda_name_to_oterm);
+    build_eda_name_map();
     build_columns();
-    vante_eda_link_instance_names_to_oterms(m_cap_inst->get_m_rooted_at(), m_netlist);
+    link_instance_names_to_oterms();
 }
 
 VANTE_VCD_PARSER_EVENT_HANDLER::VANTE_VCD_PARSER_EVENT_HANDLER(const char* vcd_file_name)
@@ -94,6 +93,23 @@ VANTE_VCD_PARSER_EVENT_HANDLER::VANTE_VCD_PARSER_EVENT_HANDLER(const char* vcd_f
 
 VANTE_VCD_PARSER_EVENT_HANDLER::~VANTE_VCD_PARSER_EVENT_HANDLER() {
     delete m_hierarchy_builder;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER::build_eda_name_map() {
+    m_eda_names_valid =
+        vante_eda_build_name_map(m_facade, m_netlist, &m_hierarchy_builder, &m_eda_name_to_oterm);
+}
+
+MEM_STL_STRING VANTE_VCD_PARSER_EVENT_HANDLER::get_eda_path_of_entity(HDB_INSTANCE_NAME* entity) {
+    return vante_eda_get_path_of_entity(
+        entity, m_cap_inst != nullptr ? m_cap_inst->get_m_rooted_at() : nullptr);
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER::link_instance_names_to_oterms() {
+    if (m_hdb_instance_name.empty())
+        VANTE_INTERNAL_ERROR("m_hdb_instance_name != 0");
+    vante_eda_link_instance_names_to_oterms(
+        m_cap_inst != nullptr ? m_cap_inst->get_m_rooted_at() : nullptr, m_netlist);
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER::build_columns() {
@@ -130,7 +146,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::build_columns() {
         }
         m_hdb_instance_name[c] = start;
         if (m_eda_names_valid)
-            m_eda_path[c] = vante_eda_get_path_of_entity(start, design_root);
+            m_eda_path[c] = get_eda_path_of_entity(start);
     }
 }
 

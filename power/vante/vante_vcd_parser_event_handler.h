@@ -157,6 +157,20 @@ protected:
     // file_id" for a file id that names no column while a manager is present.
     CDB_ATOM_OTERM* find_oterm_for_vcd_name(const MEM_STL_STRING& name, u16 file_id);
 
+    // Builds the simulation-name map of the project's EDA simulation tool into
+    // m_eda_name_to_oterm, with the builder in m_hierarchy_builder (owned), and sets
+    // m_eda_names_valid: false when the project has no tool the builder understands or the build
+    // failed. The rules are those of vante_eda_build_name_map.
+    void build_eda_name_map();
+    // The simulation-name path of a design entity: the unit names from just below the design
+    // root down to the entity, each followed by "/"; "" for the root. Internal error
+    // "entity != 0" for a null entity.
+    MEM_STL_STRING get_eda_path_of_entity(HDB_INSTANCE_NAME* entity);
+    // Links every instance name of the design to its output terminal, a connected one when there
+    // is one (vante_eda_link_instance_names_to_oterms below the design root). Internal error
+    // "m_hdb_instance_name != 0" before the columns exist.
+    void link_instance_names_to_oterms();
+
     // Maps code to index; returns the index the code had before, or index when it had none.
     u32 add_scalar_signal(const MEM_STL_STRING& code, u32 index);
     // Whether code is mapped; when it is, *index receives its index. Does not allocate.

@@ -41,6 +41,7 @@ public:
                                     MEM_STL_VECTOR<double>* times, MEM_STL_VECTOR<double>* currents,
                                     bool write_waveform_file) override;
 
+private:
     // Counts the newline bytes of the file into *lines_in_file (0 first), so a last line without
     // a newline is not counted. A file that does not exist posts 222006 while continue-and-warn
     // is on, else 222005, sets status 1 and answers false. A file that exists but cannot be
@@ -49,7 +50,6 @@ public:
     // null out argument and "Out of memory" when the block cannot be allocated.
     bool count_lines_in_file(const MEM_STL_STRING& file_name, u64* lines_in_file);
 
-private:
     // What became of a VCD file that a job was about to read.
     enum VCD_FILE_STATE_ENUM {
         VCD_FILE_STATE_OPENED = 0,     // counted and open for reading
@@ -68,4 +68,7 @@ private:
     HDB_CMP_ACTION_PT_INSTANCE* m_cap_inst; // the compile's action-point instance, not owned
     CDB_ATOM_NETLIST* m_netlist;            // atom netlist of the compile, not owned
     int m_status;                           // status of the last job (VANTE_VCD_READER_STATUS_*)
+
+    // The reader's tests count the lines of files directly.
+    friend class VANTE_VCD_READER_MAIN_TEST_ACCESS;
 };

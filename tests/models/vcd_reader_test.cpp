@@ -28,9 +28,22 @@
 #include "testsupport/hb_temp_cwd.h"
 #include "testsupport/host_test.h"
 
+// The line count of a file, which the reader keeps to itself.
+class VANTE_VCD_READER_MAIN_TEST_ACCESS {
+public:
+    static bool count_lines_in_file(VANTE_VCD_READER_MAIN& reader, const MEM_STL_STRING& name,
+                                    u64* lines) {
+        return reader.count_lines_in_file(name, lines);
+    }
+};
+
 namespace {
 
 const char* const l_tag = "tests/models/vcd_reader_test";
+
+bool l_count_lines(VANTE_VCD_READER_MAIN& reader, const MEM_STL_STRING& name, u64* lines) {
+    return VANTE_VCD_READER_MAIN_TEST_ACCESS::count_lines_in_file(reader, name, lines);
+}
 
 // The files of tests/data/vcd_reader, copied into each test's working directory:
 // - one.vcd: a is 1 from 0 to 40 ns (probability 1, no transition), b is 1 from 10 to 20 ns
@@ -161,7 +174,7 @@ TEST_F(VcdReaderTest, CountsNewlineBytesOfAFile) {
         SCOPED_TRACE(c.name);
         l_write("count.vcd", c.text);
         u64 lines = 99;
-        EXPECT_TRUE(reader.count_lines_in_file("count.vcd", &lines));
+        EXPECT_TRUE(l_count_lines(reader, "count.vcd", &lines));
         EXPECT_EQ(c.lines, lines);
         EXPECT_EQ(VANTE_VCD_READER_STATUS_OK, reader.get_status());
         EXPECT_MSG_IDS({});
@@ -186,14 +199,13 @@ TEST_F(VcdReaderTest, CountingAMissingFilePostsTheRuleOfTheSwitch) {
         HB_DESIGN design;
         VANTE_VCD_READER_MAIN reader(design.facade());
         u64 lines = 99;
-        EXPECT_FALSE(reader.count_lines_in_file("gone.vcd", &lines));
+        EXPECT_FALSE(l_count_lines(reader, "gone.vcd", &lines));
         EXPECT_EQ(0u, lines);
         EXPECT_EQ(VANTE_VCD_READER_STATUS_FILE_NOT_FOUND, reader.get_status());
         EXPECT_MSG_IDS({c.id});
         ASSERT_NE(nullptr, find_msg(c.id));
         EXPECT_EQ(c.text, find_msg(c.id)->text);
-        EXPECT_INTERNAL_ERROR(reader.count_lines_in_file("gone.vcd", nullptr),
-                              "lines_in_file != 0");
+        EXPECT_INTERNAL_ERROR(l_count_lines(reader, "gone.vcd", nullptr), "lines_in_file != 0");
     }
 }
 
@@ -545,7 +557,7 @@ TEST_F(VcdReaderTest, FailedAllocationsOfTheReaderAndTheCountingBlock) {
     VANTE_VCD_READER_MAIN reader(design.facade());
     u64 lines = 0;
     MEM_MANAGER::hb_fail_after(1);
-    EXPECT_INTERNAL_ERROR(reader.count_lines_in_file("one.vcd", &lines), "Out of memory");
+    EXPECT_INTERNAL_ERROR(l_count_lines(reader, "one.vcd", &lines), "Out of memory");
 }
 
 } // namespace
