@@ -399,6 +399,16 @@ TEST_F(YosysJsonLoaderTest, RejectsBadNetlistsWithAText) {
              R"( "ARST": "input", "SRST": "input", "D": "input", "Q": "output"},)"
              R"( "connections": {"CLK": [2], "ARST": [3], "SRST": [4], "D": [5], "Q": [6]}}}}}})",
          "two pins of one role: \"ARST\" and \"SRST\""},
+        {"nested too deep", "", "{\"a\":" + std::string(110000, '[') + std::string(110000, ']') +
+         ",\"b\":1}", "nested deeper than 32 levels"},
+        {"a cell twice", "",
+         head + R"("cells": {"g": {"type": "$_NOT_"}, "g": {"type": "$_NOT_"}}}}})",
+         "names \"g\" twice"},
+        {"control byte of a name", "",
+         head + R"("cells": {"g\u0001\u00e9": {"type": "$_NOT_", "port_directions": {"Y":)"
+                R"( "output"}, "connections": {"Y": ["q"]}}}}}})",
+         "cell \"g\\x01\\xc3\\xa9\" pin \"Y\": bad bit reference \"q\""},
+        {"byte of no character", "", "{\"modules\": \"\xff\"}", "\\xff"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,6 +425,9 @@ TEST_F(YosysJsonLoaderTest, RejectsBadNetlistsWithAText) {
                                                    &summary, &error);
         EXPECT_FALSE(ok);
         EXPECT_NE(std::string::npos, error.find(c.expected)) << error;
+        // File bytes reach the text only as printable characters.
+        for (const char byte : error)
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7f) << error;
         EXPECT_EQ(held, design.get());
         EXPECT_EQ("untouched", summary.top);
     }

@@ -3,15 +3,17 @@
 // the pins of flip-flops), so that a bad file fails before any host object exists. The second pass
 // builds the host design and cannot fail: pads first in port order, then the cells in file order,
 // then the fan-out. Output terminals take the best free name among the nets of the bit they drive;
-// an index of the names made here keeps the build linear for large flat designs.
+// an index of the names made here keeps the build linear for large flat designs. The JSON text is
+// read into a tree that keeps the file's order (json_tree.h) and is dropped before the build.
 #include "design_loader/yosys_json_loader.h"
+
+#include "design_loader/json_tree.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,7 +23,10 @@
 namespace {
 
 // Keeps the file's order of keys: pins are taken in the order the file lists them.
-typedef nlohmann::ordered_json L_JSON;
+typedef JSON_TREE_VALUE L_JSON;
+
+// Deepest nesting of lists and objects a netlist file may have; a netlist needs seven.
+constexpr size_t l_max_depth = 32;
 
 // Number of data-input port types of a logic cell (DATAA..DATAD); further inputs reuse them with
 // higher indexes.
@@ -199,11 +204,13 @@ std::set<std::string> l_gate_ff_low_pins(const L_FF_FAMILY& family, const std::s
 // Whether a parameter or attribute value is zero: a number 0, or a text of binary digits (as the
 // writer stores bit vectors) without a 1.
 bool l_value_is_zero(const L_JSON& value) {
-    if (value.is_number())
-        return value == 0;
+    if (value.is_integer())
+        return value.integer() == 0 && value.unsigned_value() == 0;
+    if (value.kind() == L_JSON::REAL)
+        return value.real() == 0.0;
     if (!value.is_string())
         return false;
-    const std::string& text = value.get_ref<const std::string&>();
+    const std::string& text = value.text();
     const size_t end = text.find_last_not_of(' ');
     if (end == std::string::npos)
         return true;
@@ -274,21 +281,14 @@ L_NAME l_make_name(const std::string& name, bool hidden, const std::string& inde
     return result;
 }
 
-// A short text of a JSON value for error texts; lists and objects are only named (they may nest
-// deeper than a writer should follow).
+// A short text of a JSON value for error texts; lists and objects are only named.
 std::string l_brief(const L_JSON& value) {
-    if (value.is_array())
-        return "(a list)";
-    if (value.is_object())
-        return "(an object)";
-    std::string text = value.dump();
-    if (text.size() > 40)
-        text = text.substr(0, 37) + "...";
-    return text;
+    return value.brief();
 }
 
+// A name of the file in quotes, its bytes outside printable ASCII escaped.
 std::string l_quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + json_tree_escape(text) + "\"";
 }
 
 // Reader of one netlist and builder of its design.
@@ -314,6 +314,7 @@ private:
                        const L_JSON** module);
     bool read_bits(const L_JSON& value, const std::string& where, std::vector<L_BIT>* bits);
     bool read_flag(const L_JSON& object, const char* key, const std::string& where, bool* flag);
+    bool check_unique_keys(const L_JSON& object, const std::string& where);
     bool read_wire(const std::string& name, const L_JSON& value, const std::string& where,
                    L_WIRE* wire);
     bool read_cell(const std::string& name, const L_JSON& value, L_CELL* cell);
@@ -370,20 +371,18 @@ bool L_LOADER::read_bits(const L_JSON& value, const std::string& where, std::vec
     if (!value.is_array())
         return fail(where + ": bits are not a list");
     bits->clear();
-    bits->reserve(value.size());
-    for (const L_JSON& item : value) {
+    bits->reserve(value.items().size());
+    for (const L_JSON& item : value.items()) {
         L_BIT bit;
-        if (item.is_number_unsigned()) {
+        if (item.kind() == L_JSON::UNSIGNED || (item.kind() == L_JSON::INTEGER && item.integer() >= 0)) {
             bit.kind = L_BIT_NET;
-            bit.net = item.get<uint64_t>();
-        } else if (item.is_number_integer() && item.get<long long>() >= 0) {
-            bit.kind = L_BIT_NET;
-            bit.net = static_cast<uint64_t>(item.get<long long>());
-        } else if (item.is_string() && item == "0") {
+            bit.net = item.kind() == L_JSON::UNSIGNED ? item.unsigned_value()
+                                                      : static_cast<uint64_t>(item.integer());
+        } else if (item.is_text("0")) {
             bit.kind = L_BIT_ZERO;
-        } else if (item.is_string() && item == "1") {
+        } else if (item.is_text("1")) {
             bit.kind = L_BIT_ONE;
-        } else if (item.is_string() && (item == "x" || item == "z")) {
+        } else if (item.is_text("x") || item.is_text("z")) {
             bit.kind = L_BIT_OPEN;
         } else {
             return fail(where + ": bad bit reference " + l_brief(item));
@@ -395,15 +394,26 @@ bool L_LOADER::read_bits(const L_JSON& value, const std::string& where, std::vec
 
 bool L_LOADER::read_flag(const L_JSON& object, const char* key, const std::string& where,
                          bool* flag) {
-    const L_JSON::const_iterator it = object.find(key);
-    if (it == object.end())
+    const L_JSON* value = object.find(key);
+    if (value == nullptr)
         return true;
-    if (it->is_boolean())
-        *flag = it->get<bool>();
-    else if (it->is_number_integer())
-        *flag = it->get<long long>() != 0;
+    if (value->is_boolean())
+        *flag = value->boolean();
+    else if (value->is_integer())
+        *flag = value->integer() != 0 || value->unsigned_value() != 0;
     else
         return fail(where + ": \"" + key + "\" is not a number");
+    return true;
+}
+
+// Every key of an object once: a netlist names each port, cell and net once.
+bool L_LOADER::check_unique_keys(const L_JSON& object, const std::string& where) {
+    std::unordered_set<std::string> seen;
+    seen.reserve(object.members().size());
+    for (const L_JSON::MEMBER& member : object.members()) {
+        if (!seen.insert(member.first).second)
+            return fail(where + " names " + l_quoted(member.first) + " twice");
+    }
     return true;
 }
 
@@ -416,17 +426,18 @@ bool L_LOADER::read_wire(const std::string& name, const L_JSON& value, const std
     if (!read_flag(value, "hide_name", where, &wire->hidden) ||
         !read_flag(value, "upto", where, &wire->upto))
         return false;
-    const L_JSON::const_iterator offset = value.find("offset");
-    if (offset != value.end()) {
-        if (!offset->is_number_integer())
+    const L_JSON* offset = value.find("offset");
+    if (offset != nullptr) {
+        if (!offset->is_integer())
             return fail(where + ": \"offset\" is not a whole number");
-        wire->offset = offset->get<long long>();
+        wire->offset = offset->integer();
         // Indexes must stay far from the ends of the number range.
-        if (wire->offset > (1LL << 40) || wire->offset < -(1LL << 40))
+        if ((offset->kind() == L_JSON::UNSIGNED && offset->unsigned_value() > (1ULL << 40)) ||
+            wire->offset > (1LL << 40) || wire->offset < -(1LL << 40))
             return fail(where + ": \"offset\" is out of range");
     }
-    const L_JSON::const_iterator bits = value.find("bits");
-    if (bits == value.end())
+    const L_JSON* bits = value.find("bits");
+    if (bits == nullptr)
         return fail(where + " has no \"bits\"");
     return read_bits(*bits, where, &wire->bits);
 }
@@ -439,51 +450,52 @@ bool L_LOADER::read_cell(const std::string& name, const L_JSON& value, L_CELL* c
     cell->hidden = !name.empty() && name[0] == '$';
     if (!read_flag(value, "hide_name", where, &cell->hidden))
         return false;
-    const L_JSON::const_iterator type = value.find("type");
-    if (type == value.end() || !type->is_string())
+    const L_JSON* type = value.find("type");
+    if (type == nullptr || !type->is_string())
         return fail(where + " has no type");
-    cell->type = type->get<std::string>();
+    cell->type = type->text();
 
-    const L_JSON::const_iterator parameters = value.find("parameters");
-    if (parameters != value.end() && parameters->is_object()) {
+    const L_JSON* parameters = value.find("parameters");
+    if (parameters != nullptr) {
         static const std::string suffix = "_POLARITY";
-        for (L_JSON::const_iterator it = parameters->begin(); it != parameters->end(); ++it) {
-            const std::string& key = it.key();
+        for (const L_JSON::MEMBER& parameter : parameters->members()) {
+            const std::string& key = parameter.first;
             if (key.size() > suffix.size() &&
                 key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                l_value_is_zero(it.value()))
+                l_value_is_zero(parameter.second))
                 cell->low_params.insert(key.substr(0, key.size() - suffix.size()));
         }
     }
 
-    const L_JSON::const_iterator connections = value.find("connections");
-    if (connections == value.end())
+    const L_JSON* connections = value.find("connections");
+    if (connections == nullptr)
         return true;
     if (!connections->is_object())
         return fail(where + ": \"connections\" is not an object");
-    const L_JSON::const_iterator directions = value.find("port_directions");
-    if (directions != value.end() && !directions->is_object())
+    if (!check_unique_keys(*connections, where))
+        return false;
+    const L_JSON* directions = value.find("port_directions");
+    if (directions != nullptr && !directions->is_object())
         return fail(where + ": \"port_directions\" is not an object");
-    for (L_JSON::const_iterator it = connections->begin(); it != connections->end(); ++it) {
+    for (const L_JSON::MEMBER& connection : connections->members()) {
         L_PIN pin;
-        pin.name = it.key();
+        pin.name = connection.first;
         const std::string pin_where = where + " pin " + l_quoted(pin.name);
-        L_JSON::const_iterator direction;
-        if (directions == value.end())
+        if (directions == nullptr)
             return fail(pin_where + " has no direction: the netlist gives none for type " +
                         l_quoted(cell->type));
-        direction = directions->find(pin.name);
-        if (direction == directions->end())
+        const L_JSON* direction = directions->find(pin.name);
+        if (direction == nullptr)
             return fail(pin_where + " has no direction");
-        if (*direction == "input")
+        if (direction->is_text("input"))
             pin.output = false;
-        else if (*direction == "output")
+        else if (direction->is_text("output"))
             pin.output = true;
-        else if (*direction == "inout")
+        else if (direction->is_text("inout"))
             return fail(pin_where + " is bidirectional; only top-level ports may be");
         else
             return fail(pin_where + " has a bad direction " + l_brief(*direction));
-        if (!read_bits(it.value(), pin_where, &pin.bits))
+        if (!read_bits(connection.second, pin_where, &pin.bits))
             return false;
         cell->pins.push_back(std::move(pin));
     }
@@ -493,45 +505,44 @@ bool L_LOADER::read_cell(const std::string& name, const L_JSON& value, L_CELL* c
 bool L_LOADER::choose_module(const L_JSON& modules, const YOSYS_JSON_LOAD_OPTIONS& options,
                              const L_JSON** module) {
     if (!options.top.empty()) {
-        const L_JSON::const_iterator it = modules.find(options.top);
-        if (it == modules.end())
+        const L_JSON* found = modules.find(options.top);
+        if (found == nullptr)
             return fail("no top module: the netlist has no module " + l_quoted(options.top));
         m_top = options.top;
-        *module = &it.value();
+        *module = found;
         return true;
     }
-    std::vector<L_JSON::const_iterator> marked;
-    for (L_JSON::const_iterator it = modules.begin(); it != modules.end(); ++it) {
-        if (!it->is_object())
-            continue;
-        const L_JSON::const_iterator attributes = it->find("attributes");
-        if (attributes == it->end() || !attributes->is_object())
-            continue;
-        const L_JSON::const_iterator top = attributes->find("top");
-        if (top != attributes->end() && !l_value_is_zero(*top))
-            marked.push_back(it);
+    std::vector<const L_JSON::MEMBER*> marked;
+    for (const L_JSON::MEMBER& candidate : modules.members()) {
+        const L_JSON* attributes = candidate.second.find("attributes");
+        const L_JSON* top = attributes == nullptr ? nullptr : attributes->find("top");
+        if (top != nullptr && !l_value_is_zero(*top))
+            marked.push_back(&candidate);
     }
     if (marked.size() > 1)
-        return fail("more than one top module: " + l_quoted(marked[0].key()) + " and " +
-                    l_quoted(marked[1].key()));
-    if (marked.empty() && modules.size() != 1) {
-        if (modules.empty())
+        return fail("more than one top module: " + l_quoted(marked[0]->first) + " and " +
+                    l_quoted(marked[1]->first));
+    const size_t count = modules.members().size();
+    if (marked.empty() && count != 1) {
+        if (count == 0)
             return fail("no top module: the netlist has no modules");
-        return fail("no top module: none of the " + std::to_string(modules.size()) +
+        return fail("no top module: none of the " + std::to_string(count) +
                     " modules is marked \"top\"");
     }
-    const L_JSON::const_iterator chosen = marked.empty() ? modules.begin() : marked[0];
-    m_top = chosen.key();
-    *module = &chosen.value();
+    const L_JSON::MEMBER* chosen = marked.empty() ? &modules.members().front() : marked[0];
+    m_top = chosen->first;
+    *module = &chosen->second;
     return true;
 }
 
 bool L_LOADER::read(const L_JSON& root, const YOSYS_JSON_LOAD_OPTIONS& options) {
     if (!root.is_object())
         return fail("not a netlist: the JSON text is not an object");
-    const L_JSON::const_iterator modules = root.find("modules");
-    if (modules == root.end() || !modules->is_object())
+    const L_JSON* modules = root.find("modules");
+    if (modules == nullptr || !modules->is_object())
         return fail("not a netlist: no \"modules\" object");
+    if (!check_unique_keys(*modules, "the netlist"))
+        return false;
     const L_JSON* module = nullptr;
     if (!choose_module(*modules, options, &module))
         return false;
@@ -543,46 +554,49 @@ bool L_LOADER::read(const L_JSON& root, const YOSYS_JSON_LOAD_OPTIONS& options) 
 
     const char* const sections[] = {"ports", "cells", "netnames"};
     for (const char* section : sections) {
-        const L_JSON::const_iterator it = module->find(section);
-        if (it != module->end() && !it->is_object())
+        const L_JSON* it = module->find(section);
+        if (it != nullptr && !it->is_object())
             return fail(where + ": " + l_quoted(section) + " is not an object");
+        if (it != nullptr && !check_unique_keys(*it, where + " " + section))
+            return false;
     }
-    const L_JSON::const_iterator ports = module->find("ports");
-    if (ports != module->end()) {
-        for (L_JSON::const_iterator it = ports->begin(); it != ports->end(); ++it) {
-            L_PORT port;
-            const std::string port_where = "port " + l_quoted(it.key());
-            if (!read_wire(it.key(), it.value(), port_where, &port.wire))
-                return false;
-            port.wire.hidden = false;
-            const L_JSON::const_iterator direction = it->find("direction");
-            if (direction == it->end())
-                return fail(port_where + " has no direction");
-            if (*direction == "input")
-                port.dir = L_DIR_INPUT;
-            else if (*direction == "output")
-                port.dir = L_DIR_OUTPUT;
-            else if (*direction == "inout")
-                port.dir = L_DIR_INOUT;
-            else
-                return fail(port_where + " has a bad direction " + l_brief(*direction));
-            m_ports.push_back(std::move(port));
-        }
+    static const L_JSON s_empty;
+    const L_JSON* ports = module->find("ports");
+    for (const L_JSON::MEMBER& member : (ports == nullptr ? s_empty : *ports).members()) {
+        L_PORT port;
+        const std::string port_where = "port " + l_quoted(member.first);
+        if (!read_wire(member.first, member.second, port_where, &port.wire))
+            return false;
+        port.wire.hidden = false;
+        const L_JSON* direction = member.second.find("direction");
+        if (direction == nullptr)
+            return fail(port_where + " has no direction");
+        if (direction->is_text("input"))
+            port.dir = L_DIR_INPUT;
+        else if (direction->is_text("output"))
+            port.dir = L_DIR_OUTPUT;
+        else if (direction->is_text("inout"))
+            port.dir = L_DIR_INOUT;
+        else
+            return fail(port_where + " has a bad direction " + l_brief(*direction));
+        m_ports.push_back(std::move(port));
     }
-    const L_JSON::const_iterator cells = module->find("cells");
-    if (cells != module->end()) {
-        for (L_JSON::const_iterator it = cells->begin(); it != cells->end(); ++it) {
+    const L_JSON* cells = module->find("cells");
+    if (cells != nullptr) {
+        m_cells.reserve(cells->members().size());
+        for (const L_JSON::MEMBER& member : cells->members()) {
             L_CELL cell;
-            if (!read_cell(it.key(), it.value(), &cell))
+            if (!read_cell(member.first, member.second, &cell))
                 return false;
             m_cells.push_back(std::move(cell));
         }
     }
-    const L_JSON::const_iterator nets = module->find("netnames");
-    if (nets != module->end()) {
-        for (L_JSON::const_iterator it = nets->begin(); it != nets->end(); ++it) {
+    const L_JSON* nets = module->find("netnames");
+    if (nets != nullptr) {
+        m_nets.reserve(nets->members().size());
+        for (const L_JSON::MEMBER& member : nets->members()) {
             L_WIRE net;
-            if (!read_wire(it.key(), it.value(), "net " + l_quoted(it.key()), &net))
+            if (!read_wire(member.first, member.second, "net " + l_quoted(member.first), &net))
                 return false;
             m_nets.push_back(std::move(net));
         }
@@ -1054,18 +1068,22 @@ bool l_load(const std::string& text, const std::string& source,
             const YOSYS_JSON_LOAD_OPTIONS& options, std::unique_ptr<HB_HOST_DESIGN>* design,
             YOSYS_JSON_LOAD_SUMMARY* summary, std::string* error) {
     L_LOADER loader(source);
-    bool ok = false;
-    try {
-        const L_JSON root = L_JSON::parse(text.begin(), text.end());
-        ok = loader.read(root, options);
-    } catch (const L_JSON::exception& fault) {
-        if (error != nullptr)
-            *error = source + ": not JSON or not a netlist: " + fault.what();
-        return false;
+    {
+        // The tree is dropped once its records are read, before the design grows.
+        L_JSON root;
+        std::string fault;
+        if (!json_tree_parse(text, l_max_depth, &root, &fault)) {
+            if (error != nullptr)
+                *error = source + ": not JSON or not a netlist: " + fault;
+            return false;
+        }
+        if (!loader.read(root, options)) {
+            if (error != nullptr)
+                *error = loader.error();
+            return false;
+        }
     }
-    if (ok)
-        ok = loader.plan();
-    if (!ok) {
+    if (!loader.plan()) {
         if (error != nullptr)
             *error = loader.error();
         return false;
