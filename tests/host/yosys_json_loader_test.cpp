@@ -302,6 +302,110 @@ TEST_F(YosysJsonLoaderTest, LoadsTheSampleDesign) {
     EXPECT_EQ(nullptr, DMGR_UTILITY::get_current_device());
 }
 
+// Every used output terminal of a design by name and port type, with what its atom is and what
+// drives each of its inputs: two designs with the same description have the same atoms, names
+// and connections, in whatever order they were made.
+std::map<std::string, std::string> l_describe(const HB_HOST_DESIGN& design) {
+    std::map<std::string, std::string> described;
+    for (auto it = design.netlist()->begin_node_list(); it != design.netlist()->end_node_list();
+         ++it) {
+        const CDB_ATOM_NODE* node = *it;
+        std::set<std::string> inputs;
+        for (const CDB_ATOM_ITERM* iterm : node->hb_iterms()) {
+            const CDB_ATOM_OTERM* source = iterm->get_source();
+            std::string from = source != nullptr ? source->get_string_hpath().c_str()
+                               : !iterm->is_connected() ? "open"
+                               : iterm->is_logical_vcc()  ? "VCC"
+                                                          : "GND";
+            if (source != nullptr)
+                from += "/" + std::to_string(source->get_any_usage_as());
+            inputs.insert(std::to_string(iterm->get_any_usage_as()) + "." +
+                          std::to_string(iterm->get_index()) + (node->is_input_port_active_high(iterm->get_any_usage_as()) ? "" : "~") + "<-" + from);
+        }
+        std::string text = std::to_string(node->get_atom_type()) + (node->is_io() ? " io" : "") +
+                           (node->is_bidir_io() ? " bidir" : "");
+        for (const std::string& input : inputs)
+            text += " " + input;
+        for (auto term = node->begin_oterm(); term != node->end_oterm(); ++term)
+            described[std::string((*term)->get_string_hpath().c_str()) + "/" +
+                      std::to_string((*term)->get_any_usage_as())] = text;
+    }
+    return described;
+}
+
+TEST_F(YosysJsonLoaderTest, HierarchicalNetlistLoadsAsItsFlattenedForm) {
+    // The two-domain example kept hierarchical, and the same netlist flattened by Yosys.
+    const std::string examples = std::string(VANTE_EXAMPLES_DIR) + "/dual/";
+    YOSYS_JSON_LOAD_SUMMARY hier_summary;
+    YOSYS_JSON_LOAD_SUMMARY flat_summary;
+    const std::unique_ptr<HB_HOST_DESIGN> hier = load(examples + "dd_hier.json", &hier_summary);
+    const std::unique_ptr<HB_HOST_DESIGN> flat =
+        load(examples + "dd_hier_flat.json", &flat_summary);
+    ASSERT_NE(nullptr, hier);
+    ASSERT_NE(nullptr, flat);
+    // u_mem, u_we_sync, u_par and u_io; the flattened file has none left.
+    EXPECT_EQ(4u, hier_summary.flattened_instances);
+    EXPECT_EQ(0u, flat_summary.flattened_instances);
+    // 8 words of 4 bits and the 4-bit read register, 2 synchroniser stages, 4 + 1 parity
+    // registers, the pin's read-back register and the error flag.
+    EXPECT_EQ(32u + 4u + 2u + 5u + 1u + 1u, hier_summary.flip_flops);
+    EXPECT_EQ(flat_summary.flip_flops, hier_summary.flip_flops);
+    EXPECT_EQ(flat_summary.logic_cells, hier_summary.logic_cells);
+    EXPECT_EQ(1u, hier_summary.absorbed_tri_buffers); // the pin's buffer inside u_io
+    EXPECT_EQ(1u, hier_summary.bidir_pads);
+    EXPECT_EQ(l_describe(*flat), l_describe(*hier));
+    // Names inside instances take the instance's level; the parity register of g_par[2] is
+    // named after the shorter of its nets, the port bit par[2] of u_par.
+    const TERMS terms = terminals(*hier);
+    EXPECT_NE(nullptr, term(terms, "dd_top|u_par|par[2]", HB_OPORT_REGOUT));
+    EXPECT_NE(nullptr, term(terms, "dd_top|u_we_sync|meta_q", HB_OPORT_REGOUT));
+}
+
+TEST_F(YosysJsonLoaderTest, FlattensInstancesWithTheirNamesAndJoins) {
+    // t holds u_a (module ma), which holds u_b (module mb). ma's port k is the constant 1, and
+    // its generate-block net g_blk[1].t is the net of u_b's output.
+    const std::string text = R"({"modules": {
+        "t": {"attributes": {"top": 1},
+              "ports": {"a": {"direction": "input", "bits": [2]},
+                        "y": {"direction": "output", "bits": [3]},
+                        "k": {"direction": "output", "bits": [4]}},
+              "cells": {"u_a": {"type": "ma", "connections": {"a": [2], "y": [3], "k": [4]}}}},
+        "ma": {"ports": {"a": {"direction": "input", "bits": [2]},
+                         "y": {"direction": "output", "bits": [3]},
+                         "k": {"direction": "output", "bits": ["1"]}},
+               "cells": {"u_b": {"type": "mb", "connections": {"i": [2], "o": [5]}},
+                         "$abc$1": {"type": "$_NOT_", "port_directions": {"A": "input",
+                                    "Y": "output"}, "connections": {"A": [5], "Y": [3]}}},
+               "netnames": {"y": {"bits": [3]}, "g_blk[1].t": {"bits": [5]}}},
+        "mb": {"ports": {"i": {"direction": "input", "bits": [2]},
+                         "o": {"direction": "output", "bits": [3]}},
+               "cells": {"$abc$9": {"type": "$_NOT_", "port_directions": {"A": "input",
+                                    "Y": "output"}, "connections": {"A": [2], "Y": [3]}}},
+               "netnames": {"o": {"bits": [3]}}}}})";
+    std::unique_ptr<HB_HOST_DESIGN> design;
+    YOSYS_JSON_LOAD_SUMMARY summary;
+    std::string error;
+    ASSERT_TRUE(yosys_json_load_text(text, "text", YOSYS_JSON_LOAD_OPTIONS(), &design, &summary,
+                                     &error))
+        << error;
+    EXPECT_EQ(2u, summary.flattened_instances);
+    EXPECT_EQ(2u, summary.logic_cells);
+    const TERMS terms = terminals(*design);
+    // u_b's gate: its nets are u_a.g_blk[1].t (two levels, the dot kept) and u_a.u_b.o (three).
+    const CDB_ATOM_OTERM* inner = term(terms, "t|u_a|g_blk[1].t", HB_OPORT_COMBOUT);
+    ASSERT_NE(nullptr, inner);
+    EXPECT_EQ("t|a", source_text(inner->get_my_node()->hb_iterms()[0]));
+    const CDB_ATOM_OTERM* outer = term(terms, "t|u_a|y", HB_OPORT_COMBOUT);
+    ASSERT_NE(nullptr, outer);
+    EXPECT_EQ("t|u_a|g_blk[1].t", source_text(outer->get_my_node()->hb_iterms()[0]));
+    const CDB_ATOM_NODE* y = atom(terms, "t|y");
+    const CDB_ATOM_NODE* k = atom(terms, "t|k");
+    ASSERT_NE(nullptr, y);
+    ASSERT_NE(nullptr, k);
+    EXPECT_EQ("t|u_a|y", source_text(y->hb_iterms()[0]));
+    EXPECT_EQ("VCC", source_text(k->hb_iterms()[0])); // joined to ma's constant port bit
+}
+
 TEST_F(YosysJsonLoaderTest, ChoosesTheTopModule) {
     const std::string two_modules =
         R"({"modules": {"a": {"ports": {"x": {"direction": "input", "bits": [2]}}},)"
@@ -399,6 +503,15 @@ TEST_F(YosysJsonLoaderTest, RejectsBadNetlistsWithAText) {
              R"( "ARST": "input", "SRST": "input", "D": "input", "Q": "output"},)"
              R"( "connections": {"CLK": [2], "ARST": [3], "SRST": [4], "D": [5], "Q": [6]}}}}}})",
          "two pins of one role: \"ARST\" and \"SRST\""},
+        {"module holding itself", "",
+         R"({"modules": {"t": {"attributes": {"top": 1}, "cells": {"u": {"type": "m",)"
+         R"( "connections": {}}}}, "m": {"cells": {"v": {"type": "m", "connections": {}}}}}})",
+         "cell \"v\": module \"m\" holds itself"},
+        {"instance pin width", "",
+         R"({"modules": {"t": {"attributes": {"top": 1}, "cells": {"u": {"type": "m",)"
+         R"( "connections": {"a": [2, 3]}}}}, "m": {"ports": {"a": {"direction": "input",)"
+         R"( "bits": [2]}}}}})",
+         "cell \"u\" pin \"a\" has 2 bits where its module's port has 1"},
         {"nested too deep", "", "{\"a\":" + std::string(110000, '[') + std::string(110000, ']') +
          ",\"b\":1}", "nested deeper than 32 levels"},
         {"a cell twice", "",

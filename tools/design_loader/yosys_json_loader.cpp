@@ -27,6 +27,8 @@ typedef JSON_TREE_VALUE L_JSON;
 
 // Deepest nesting of lists and objects a netlist file may have; a netlist needs seven.
 constexpr size_t l_max_depth = 32;
+// Deepest nesting of module instances that flattening follows.
+constexpr size_t l_max_instance_depth = 64;
 
 // Number of data-input port types of a logic cell (DATAA..DATAD); further inputs reuse them with
 // higher indexes.
@@ -43,9 +45,10 @@ struct L_BIT {
 
 // A port or net: a name with bits, least significant first.
 struct L_WIRE {
-    std::string name;        // name as the file gives it
-    bool hidden = false;     // private name (hide_name 1)
-    std::vector<L_BIT> bits; // bits in order
+    std::string name;             // name as the file gives it (or as flattening made it)
+    bool hidden = false;          // private name (hide_name 1)
+    std::vector<std::string> hdl; // instance path and name (attribute hdlname), or empty
+    std::vector<L_BIT> bits;      // bits in order
     long long offset = 0;    // index of the first bit
     bool upto = false;       // declared with an ascending range
 };
@@ -75,6 +78,7 @@ struct L_FF_PIN {
 struct L_CELL {
     std::string name;                 // cell name
     bool hidden = false;              // private name (hide_name 1)
+    std::vector<std::string> hdl;     // instance path and name (attribute hdlname), or empty
     std::string type;                 // cell type
     std::vector<L_PIN> pins;          // pins in file order
     std::set<std::string> low_params; // parameters named *_POLARITY whose value is 0
@@ -221,26 +225,49 @@ bool l_value_is_zero(const L_JSON& value) {
     return true;
 }
 
-// The levels of a name: a public name splits at every '.' outside brackets; a private name, or
-// one that would give an empty level, is one level.
-std::vector<std::string> l_levels(const std::string& name, bool hidden) {
-    if (hidden)
-        return {name};
-    std::vector<std::string> levels(1);
+// The levels of a public name without an instance path of its own: it splits at a '.' outside
+// brackets where the part before it is a known instance (of instances, the path of unit names
+// joined by '\n'); other dots (those of generate blocks) stay inside their level.
+std::vector<std::string> l_split_at_instances(const std::string& name,
+                                              const std::unordered_set<std::string>& instances) {
+    std::vector<std::string> levels;
+    std::string path; // levels so far, joined by '\n'
+    std::string level;
     int depth = 0;
     for (char c : name) {
         if (c == '[')
             ++depth;
         else if (c == ']' && depth > 0)
             --depth;
-        if (c == '.' && depth == 0)
+        if (c == '.' && depth == 0 && !level.empty() && !instances.empty()) {
+            const std::string candidate = path.empty() ? level : path + '\n' + level;
+            if (instances.count(candidate) != 0) {
+                levels.push_back(level);
+                path = candidate;
+                level.clear();
+                continue;
+            }
+        }
+        level.push_back(c);
+    }
+    if (level.empty())
+        return {name};
+    levels.push_back(level);
+    return levels;
+}
+
+// The levels of a hdlname attribute: its parts between blanks; empty when a part is empty.
+std::vector<std::string> l_hdl_levels(const std::string& text) {
+    std::vector<std::string> levels(1);
+    for (char c : text) {
+        if (c == ' ')
             levels.emplace_back();
         else
             levels.back().push_back(c);
     }
     for (const std::string& level : levels) {
         if (level.empty())
-            return {name};
+            return {};
     }
     return levels;
 }
@@ -272,9 +299,17 @@ bool l_name_before(const L_NAME& a, const L_NAME& b) {
     return a.text < b.text;
 }
 
-L_NAME l_make_name(const std::string& name, bool hidden, const std::string& index) {
+// The name of a port, net or cell: a private name is one level below the root, a public one
+// takes the levels of its instance path when it has one, else those of l_split_at_instances.
+L_NAME l_make_name(const std::string& name, bool hidden, const std::vector<std::string>& hdl,
+                   const std::unordered_set<std::string>& instances, const std::string& index) {
     L_NAME result;
-    result.scopes = l_levels(name, hidden);
+    if (hidden)
+        result.scopes = {name};
+    else if (!hdl.empty())
+        result.scopes = hdl;
+    else
+        result.scopes = l_split_at_instances(name, instances);
     result.leaf = result.scopes.back() + index;
     result.scopes.pop_back();
     result.text = name + index;
@@ -290,6 +325,23 @@ std::string l_brief(const L_JSON& value) {
 std::string l_quoted(const std::string& text) {
     return "\"" + json_tree_escape(text) + "\"";
 }
+
+// Where a module is being read: the top module, or an instance inside it.
+struct L_SCOPE {
+    bool top = true;                // the top module: its nets keep their numbers
+    std::vector<std::string> ids;   // identifiers of the instances from the top down
+    std::vector<std::string> hdl;   // levels of the instance path
+    std::vector<std::string> types; // modules from the top down (a module may not hold itself)
+    std::unordered_map<uint64_t, L_BIT> nets; // the module's net -> the design's bit
+};
+
+// An instance cell of a module of the file, read in place of the cell.
+struct L_PENDING {
+    std::string name;               // cell name
+    std::string type;               // module name
+    const L_JSON* value = nullptr;  // the cell
+    const L_JSON* module = nullptr; // the module
+};
 
 // Reader of one netlist and builder of its design.
 class L_LOADER {
@@ -315,6 +367,17 @@ private:
     bool read_bits(const L_JSON& value, const std::string& where, std::vector<L_BIT>* bits);
     bool read_flag(const L_JSON& object, const char* key, const std::string& where, bool* flag);
     bool check_unique_keys(const L_JSON& object, const std::string& where);
+    bool read_hdl(const L_JSON& object, std::vector<std::string>* hdl);
+    bool check_module(const L_JSON& module, const std::string& where);
+    bool read_body(const L_JSON& module, L_SCOPE* scope, std::vector<L_PENDING>* pending);
+    bool read_instance(const L_PENDING& instance, L_SCOPE* outer);
+    const L_JSON* instance_module(const std::string& type) const;
+    L_BIT map_bit(L_SCOPE* scope, const L_BIT& bit);
+    void map_bits(L_SCOPE* scope, std::vector<L_BIT>* bits);
+    L_BIT joined(L_BIT bit) const;
+    void join(const L_BIT& a, const L_BIT& b);
+    void rename(const L_SCOPE& scope, std::string* name, bool hidden,
+                std::vector<std::string>* hdl) const;
     bool read_wire(const std::string& name, const L_JSON& value, const std::string& where,
                    L_WIRE* wire);
     bool read_cell(const std::string& name, const L_JSON& value, L_CELL* cell);
@@ -341,6 +404,10 @@ private:
     std::string m_error;  // text of the first fault
 
     // Read records.
+    std::unordered_map<std::string, const L_JSON*> m_modules; // modules of the file by name
+    std::unordered_map<uint64_t, L_BIT> m_joins;  // nets made one with another bit by flattening
+    uint64_t m_next_net = 0;                      // number of the next net of an instance
+    std::unordered_set<std::string> m_instances;  // instance paths, levels joined by '\n'
     std::string m_top;           // name of the loaded module
     std::vector<L_PORT> m_ports; // top-level ports in file order
     std::vector<L_CELL> m_cells; // cells in file order
@@ -424,7 +491,7 @@ bool L_LOADER::read_wire(const std::string& name, const L_JSON& value, const std
     wire->name = name;
     wire->hidden = !name.empty() && name[0] == '$';
     if (!read_flag(value, "hide_name", where, &wire->hidden) ||
-        !read_flag(value, "upto", where, &wire->upto))
+        !read_flag(value, "upto", where, &wire->upto) || !read_hdl(value, &wire->hdl))
         return false;
     const L_JSON* offset = value.find("offset");
     if (offset != nullptr) {
@@ -448,7 +515,7 @@ bool L_LOADER::read_cell(const std::string& name, const L_JSON& value, L_CELL* c
         return fail(where + " is not an object");
     cell->name = name;
     cell->hidden = !name.empty() && name[0] == '$';
-    if (!read_flag(value, "hide_name", where, &cell->hidden))
+    if (!read_flag(value, "hide_name", where, &cell->hidden) || !read_hdl(value, &cell->hdl))
         return false;
     const L_JSON* type = value.find("type");
     if (type == nullptr || !type->is_string())
@@ -535,6 +602,236 @@ bool L_LOADER::choose_module(const L_JSON& modules, const YOSYS_JSON_LOAD_OPTION
     return true;
 }
 
+// ---- flattening ----------------------------------------------------------------------------
+
+// The identifier of a name as the synthesis tool keeps it: a public name starts with '\'.
+std::string l_identifier(const std::string& name) {
+    return !name.empty() && name[0] == '$' ? name : "\\" + name;
+}
+
+// The name that flattening gives an object of a module inside the instance of identifier
+// instance: "<instance>.<name>" for a public name, "$flatten<instance>.<name>" for a private one
+// (a name of an earlier flattening losing its own "$flatten").
+std::string l_flattened_identifier(const std::string& instance, const std::string& object) {
+    if (!object.empty() && object[0] == '\\')
+        return instance + "." + object.substr(1);
+    std::string rest = object;
+    if (rest.compare(0, 8, "$flatten") == 0)
+        rest.erase(0, 8);
+    return "$flatten" + instance + "." + rest;
+}
+
+// The bit that one bit of a module stands for in the design being read.
+L_BIT L_LOADER::map_bit(L_SCOPE* scope, const L_BIT& bit) {
+    if (scope->top || bit.kind != L_BIT_NET)
+        return bit;
+    const std::pair<std::unordered_map<uint64_t, L_BIT>::iterator, bool> done =
+        scope->nets.emplace(bit.net, L_BIT());
+    if (done.second) {
+        done.first->second.kind = L_BIT_NET;
+        done.first->second.net = m_next_net++;
+    }
+    return done.first->second;
+}
+
+void L_LOADER::map_bits(L_SCOPE* scope, std::vector<L_BIT>* bits) {
+    for (L_BIT& bit : *bits)
+        bit = map_bit(scope, bit);
+}
+
+// The bit a net stands for after the joins of flattening.
+L_BIT L_LOADER::joined(L_BIT bit) const {
+    while (bit.kind == L_BIT_NET) {
+        const std::unordered_map<uint64_t, L_BIT>::const_iterator next = m_joins.find(bit.net);
+        if (next == m_joins.end())
+            break;
+        bit = next->second;
+    }
+    return bit;
+}
+
+// Makes two bits one (a port of an instance bound to a net that is already bound, or to a
+// constant). A net joins a constant; two constants stay apart.
+void L_LOADER::join(const L_BIT& a, const L_BIT& b) {
+    const L_BIT ra = joined(a);
+    const L_BIT rb = joined(b);
+    if (ra.kind == L_BIT_NET && rb.kind == L_BIT_NET && ra.net == rb.net)
+        return;
+    if (ra.kind == L_BIT_NET)
+        m_joins[ra.net] = rb;
+    else if (rb.kind == L_BIT_NET)
+        m_joins[rb.net] = ra;
+}
+
+// The name, privacy and instance path of an object of a module read inside scope.
+void L_LOADER::rename(const L_SCOPE& scope, std::string* name, bool hidden,
+                      std::vector<std::string>* hdl) const {
+    if (scope.top)
+        return;
+    if (!hidden) {
+        std::vector<std::string> own = hdl->empty() ? std::vector<std::string>{*name} : *hdl;
+        *hdl = scope.hdl;
+        hdl->insert(hdl->end(), own.begin(), own.end());
+    }
+    std::string id = hidden ? *name : l_identifier(*name);
+    for (size_t k = scope.ids.size(); k-- > 0;)
+        id = l_flattened_identifier(scope.ids[k], id);
+    *name = id[0] == '\\' ? id.substr(1) : id;
+}
+
+// The module of a cell type when the cell is an instance to flatten (a module of the file that
+// is not a black box), else null.
+const L_JSON* L_LOADER::instance_module(const std::string& type) const {
+    const std::unordered_map<std::string, const L_JSON*>::const_iterator found =
+        m_modules.find(type);
+    if (found == m_modules.end() || !found->second->is_object())
+        return nullptr;
+    const L_JSON* attributes = found->second->find("attributes");
+    const L_JSON* blackbox = attributes == nullptr ? nullptr : attributes->find("blackbox");
+    if (blackbox != nullptr && !l_value_is_zero(*blackbox))
+        return nullptr;
+    return found->second;
+}
+
+bool L_LOADER::check_module(const L_JSON& module, const std::string& where) {
+    if (!module.is_object())
+        return fail(where + " is not an object");
+    const char* const sections[] = {"ports", "cells", "netnames"};
+    for (const char* section : sections) {
+        const L_JSON* it = module.find(section);
+        if (it != nullptr && !it->is_object())
+            return fail(where + ": " + l_quoted(section) + " is not an object");
+        if (it != nullptr && !check_unique_keys(*it, where + " " + section))
+            return false;
+    }
+    return true;
+}
+
+// Reads the cells and nets of a module into the records, in the scope of its instance; an
+// instance of another module is read in its place, recursively.
+bool L_LOADER::read_body(const L_JSON& module, L_SCOPE* scope, std::vector<L_PENDING>* pending) {
+    static const L_JSON s_empty;
+    const L_JSON* cells = module.find("cells");
+    for (const L_JSON::MEMBER& member : (cells == nullptr ? s_empty : *cells).members()) {
+        const L_JSON* type = member.second.is_object() ? member.second.find("type") : nullptr;
+        const L_JSON* submodule =
+            type != nullptr && type->is_string() ? instance_module(type->text()) : nullptr;
+        if (submodule != nullptr) {
+            L_PENDING instance;
+            instance.name = member.first;
+            instance.type = type->text();
+            instance.value = &member.second;
+            instance.module = submodule;
+            if (scope->top) {
+                pending->push_back(instance); // read once the top's net numbers are known
+            } else if (!read_instance(instance, scope)) {
+                return false;
+            }
+            continue;
+        }
+        L_CELL cell;
+        if (!read_cell(member.first, member.second, &cell))
+            return false;
+        for (L_PIN& pin : cell.pins)
+            map_bits(scope, &pin.bits);
+        rename(*scope, &cell.name, cell.hidden, &cell.hdl);
+        m_cells.push_back(std::move(cell));
+    }
+    const L_JSON* nets = module.find("netnames");
+    for (const L_JSON::MEMBER& member : (nets == nullptr ? s_empty : *nets).members()) {
+        L_WIRE net;
+        if (!read_wire(member.first, member.second, "net " + l_quoted(member.first), &net))
+            return false;
+        map_bits(scope, &net.bits);
+        rename(*scope, &net.name, net.hidden, &net.hdl);
+        m_nets.push_back(std::move(net));
+    }
+    return true;
+}
+
+// Reads an instance of a module of the file in the scope of the module that holds it: its ports
+// take the nets of the instance's pins, everything else gets nets of its own.
+bool L_LOADER::read_instance(const L_PENDING& instance, L_SCOPE* outer) {
+    std::string where = "cell " + l_quoted(instance.name);
+    if (outer->ids.size() + 1 > l_max_instance_depth)
+        return fail(where + ": instances nest deeper than " +
+                    std::to_string(l_max_instance_depth) + " levels");
+    for (const std::string& type : outer->types) {
+        if (type == instance.type)
+            return fail(where + ": module " + l_quoted(instance.type) + " holds itself");
+    }
+    if (!check_module(*instance.module, "module " + l_quoted(instance.type)))
+        return false;
+    L_SCOPE scope;
+    scope.top = false;
+    scope.ids = outer->ids;
+    scope.ids.push_back(l_identifier(instance.name));
+    scope.types = outer->types;
+    scope.types.push_back(instance.type);
+    bool hidden = !instance.name.empty() && instance.name[0] == '$';
+    std::vector<std::string> hdl;
+    if (!read_flag(*instance.value, "hide_name", where, &hidden) ||
+        !read_hdl(*instance.value, &hdl))
+        return false;
+    scope.hdl = outer->hdl;
+    if (hdl.empty())
+        scope.hdl.push_back(instance.name);
+    else
+        scope.hdl.insert(scope.hdl.end(), hdl.begin(), hdl.end());
+    std::string path;
+    for (const std::string& level : scope.hdl)
+        path += (path.empty() ? "" : "\n") + level;
+    m_instances.insert(path);
+
+    // Ports: the pins of the instance, mapped to the nets of the outer scope.
+    const L_JSON* connections = instance.value->find("connections");
+    if (connections != nullptr && !connections->is_object())
+        return fail(where + ": \"connections\" is not an object");
+    if (connections != nullptr && !check_unique_keys(*connections, where))
+        return false;
+    static const L_JSON s_empty;
+    const L_JSON* ports = instance.module->find("ports");
+    for (const L_JSON::MEMBER& port : (ports == nullptr ? s_empty : *ports).members()) {
+        L_WIRE wire;
+        const std::string port_where =
+            "module " + l_quoted(instance.type) + " port " + l_quoted(port.first);
+        if (!read_wire(port.first, port.second, port_where, &wire))
+            return false;
+        const L_JSON* pin = connections == nullptr ? nullptr : connections->find(port.first);
+        if (pin == nullptr)
+            continue; // not connected: the port's nets are the instance's own
+        std::vector<L_BIT> bits;
+        if (!read_bits(*pin, where + " pin " + l_quoted(port.first), &bits))
+            return false;
+        if (bits.size() != wire.bits.size())
+            return fail(where + " pin " + l_quoted(port.first) + " has " +
+                        std::to_string(bits.size()) + " bits where its module's port has " +
+                        std::to_string(wire.bits.size()));
+        for (size_t i = 0; i < bits.size(); ++i) {
+            const L_BIT outside = map_bit(outer, bits[i]);
+            const L_BIT& inside = wire.bits[i];
+            if (inside.kind != L_BIT_NET) {
+                join(outside, inside);
+                continue;
+            }
+            const std::pair<std::unordered_map<uint64_t, L_BIT>::iterator, bool> bound =
+                scope.nets.emplace(inside.net, outside);
+            if (!bound.second)
+                join(bound.first->second, outside); // one net on two ports
+        }
+    }
+    ++m_summary.flattened_instances;
+    return read_body(*instance.module, &scope, nullptr);
+}
+
+bool L_LOADER::read_hdl(const L_JSON& object, std::vector<std::string>* hdl) {
+    const L_JSON* attributes = object.find("attributes");
+    const L_JSON* name = attributes == nullptr ? nullptr : attributes->find("hdlname");
+    if (name != nullptr && name->is_string())
+        *hdl = l_hdl_levels(name->text());
+    return true;
+}
+
 bool L_LOADER::read(const L_JSON& root, const YOSYS_JSON_LOAD_OPTIONS& options) {
     if (!root.is_object())
         return fail("not a netlist: the JSON text is not an object");
@@ -548,18 +845,12 @@ bool L_LOADER::read(const L_JSON& root, const YOSYS_JSON_LOAD_OPTIONS& options) 
         return false;
     if (m_top.empty() || m_top.find('\0') != std::string::npos)
         return fail("the top module has no usable name");
-    const std::string where = "module " + l_quoted(m_top);
-    if (!module->is_object())
-        return fail(where + " is not an object");
+    if (!check_module(*module, "module " + l_quoted(m_top)))
+        return false;
+    m_modules.reserve(modules->members().size());
+    for (const L_JSON::MEMBER& member : modules->members())
+        m_modules.emplace(member.first, &member.second);
 
-    const char* const sections[] = {"ports", "cells", "netnames"};
-    for (const char* section : sections) {
-        const L_JSON* it = module->find(section);
-        if (it != nullptr && !it->is_object())
-            return fail(where + ": " + l_quoted(section) + " is not an object");
-        if (it != nullptr && !check_unique_keys(*it, where + " " + section))
-            return false;
-    }
     static const L_JSON s_empty;
     const L_JSON* ports = module->find("ports");
     for (const L_JSON::MEMBER& member : (ports == nullptr ? s_empty : *ports).members()) {
@@ -581,26 +872,68 @@ bool L_LOADER::read(const L_JSON& root, const YOSYS_JSON_LOAD_OPTIONS& options) 
             return fail(port_where + " has a bad direction " + l_brief(*direction));
         m_ports.push_back(std::move(port));
     }
-    const L_JSON* cells = module->find("cells");
-    if (cells != nullptr) {
-        m_cells.reserve(cells->members().size());
-        for (const L_JSON::MEMBER& member : cells->members()) {
-            L_CELL cell;
-            if (!read_cell(member.first, member.second, &cell))
+    L_SCOPE top;
+    top.types.push_back(m_top);
+    std::vector<L_PENDING> pending;
+    if (!read_body(*module, &top, &pending))
+        return false;
+
+    if (!pending.empty()) {
+        // Nets of instances are numbered after every net of the top module.
+        uint64_t last = 0;
+        auto note = [&last](const std::vector<L_BIT>& bits) {
+            for (const L_BIT& bit : bits)
+                last = bit.kind == L_BIT_NET && bit.net > last ? bit.net : last;
+        };
+        for (const L_PORT& port : m_ports)
+            note(port.wire.bits);
+        for (const L_CELL& cell : m_cells)
+            for (const L_PIN& pin : cell.pins)
+                note(pin.bits);
+        for (const L_WIRE& net : m_nets)
+            note(net.bits);
+        for (const L_PENDING& instance : pending) {
+            const L_JSON* connections = instance.value->find("connections");
+            if (connections == nullptr)
+                continue;
+            for (const L_JSON::MEMBER& pin : connections->members())
+                for (const L_JSON& item : pin.second.items())
+                    last = item.kind() == L_JSON::UNSIGNED && item.unsigned_value() > last
+                               ? item.unsigned_value()
+                               : last;
+        }
+        if (last >= UINT64_MAX / 2)
+            return fail("net bit numbers too large to flatten the design");
+        m_next_net = last + 1;
+        for (const L_PENDING& instance : pending) {
+            if (!read_instance(instance, &top))
                 return false;
-            m_cells.push_back(std::move(cell));
         }
     }
-    const L_JSON* nets = module->find("netnames");
-    if (nets != nullptr) {
-        m_nets.reserve(nets->members().size());
-        for (const L_JSON::MEMBER& member : nets->members()) {
-            L_WIRE net;
-            if (!read_wire(member.first, member.second, "net " + l_quoted(member.first), &net))
-                return false;
-            m_nets.push_back(std::move(net));
-        }
+    if (!m_joins.empty()) {
+        for (L_PORT& port : m_ports)
+            for (L_BIT& bit : port.wire.bits)
+                bit = joined(bit);
+        for (L_CELL& cell : m_cells)
+            for (L_PIN& pin : cell.pins)
+                for (L_BIT& bit : pin.bits)
+                    bit = joined(bit);
+        for (L_WIRE& net : m_nets)
+            for (L_BIT& bit : net.bits)
+                bit = joined(bit);
     }
+    // The instances that the names' own paths show.
+    auto add_paths = [this](const std::vector<std::string>& hdl) {
+        std::string path;
+        for (size_t i = 0; i + 1 < hdl.size(); ++i) {
+            path += (i == 0 ? "" : "\n") + hdl[i];
+            m_instances.insert(path);
+        }
+    };
+    for (const L_CELL& cell : m_cells)
+        add_paths(cell.hdl);
+    for (const L_WIRE& net : m_nets)
+        add_paths(net.hdl);
     return true;
 }
 
@@ -876,7 +1209,8 @@ std::vector<L_NAME> L_LOADER::ranked_names(const L_BIT& bit, const L_CELL& cell,
     if (names != m_net_names.end()) {
         for (const std::pair<size_t, size_t>& use : names->second) {
             const L_WIRE& net = m_nets[use.first];
-            ranked.push_back(l_make_name(net.name, false, l_index_text(net, use.second)));
+            ranked.push_back(
+                l_make_name(net.name, false, net.hdl, m_instances, l_index_text(net, use.second)));
         }
         std::sort(ranked.begin(), ranked.end(), l_name_before);
     }
@@ -895,7 +1229,7 @@ std::vector<L_NAME> L_LOADER::ranked_names(const L_BIT& bit, const L_CELL& cell,
             at -= pin.bits.size();
         }
     }
-    L_NAME own = l_make_name(cell.name, cell.hidden, "");
+    L_NAME own = l_make_name(cell.name, cell.hidden, cell.hdl, m_instances, "");
     own.leaf += suffix;
     own.text += suffix;
     ranked.push_back(own);
@@ -953,7 +1287,8 @@ void L_LOADER::build_pad(size_t index) {
         m_pad_oe[index] = node->hb_add_iterm(HB_IPORT_OE, 0);
     }
 
-    const L_NAME name = l_make_name(port.wire.name, false, l_index_text(port.wire, pad.bit));
+    const L_NAME name = l_make_name(port.wire.name, false, port.wire.hdl, m_instances,
+                                    l_index_text(port.wire, pad.bit));
     HDB_INSTANCE_NAME* pin_name = claim_name({name});
     CDB_ATOM_OTERM* padio = node->hb_add_oterm(HB_OPORT_PADIO, 0);
     padio->hb_set_instance_name(pin_name);

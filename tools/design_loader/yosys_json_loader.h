@@ -27,6 +27,7 @@ struct YOSYS_JSON_LOAD_SUMMARY {
     size_t logic_cells = 0;          // logic-cell atoms
     size_t absorbed_tri_buffers = 0; // tri-state buffer cells taken into bidirectional pads
     size_t skipped_cells = 0;        // cells without an output net, not made into atoms
+    size_t flattened_instances = 0;  // instances of the file's modules read in place
 };
 
 // Loads the netlist file at path. On success returns true and *design holds the new design

@@ -245,11 +245,15 @@ int main(int argc, char** argv) {
     design->add_device(l_reference_family);
     DEV_FAMILY_MANAGER::hb_set_trait(l_reference_family, l_trait_glitch_filtering, true);
     if (!options.quiet) {
+        std::string instances;
+        if (loaded.flattened_instances != 0)
+            instances = " (" + std::to_string(loaded.flattened_instances) + " instance" +
+                        (loaded.flattened_instances == 1 ? "" : "s") + " flattened)";
         std::fprintf(stderr,
                      "Loaded %s: %zu input, %zu output and %zu bidirectional pins, %zu "
-                     "flip-flops, %zu logic cells\n",
+                     "flip-flops, %zu logic cells%s\n",
                      loaded.top.c_str(), loaded.input_pads, loaded.output_pads, loaded.bidir_pads,
-                     loaded.flip_flops, loaded.logic_cells);
+                     loaded.flip_flops, loaded.logic_cells, instances.c_str());
     }
 
     int status = l_exit_failed;
