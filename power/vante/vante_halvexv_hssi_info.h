@@ -32,9 +32,6 @@ public:
     // strip implementation push-down, the transceiver-gid records and the die-half regions.
     void build_hssi_info_from_device_database(DEV_DEVICE* device) override;
 
-    typedef BXT_HASH<DEV_POWER_TYPE_NAME_ENUM, DEV_VOLTAGE_ENUM> VOLTAGE_TABLE;
-    typedef BXT_HASH<DEV_VOLTAGE_OPTION_TYPE_ENUM, DEV_VOLTAGE_OPTION_ENUM> VOLTAGE_OPTION_TABLE;
-
     // Switches off, in the chip database entry, the supplies of one strip that nothing in the
     // design keeps on, then applies the INI voltage overrides. `voltages` is not read. Internal
     // errors for a strip of another kind, a supply in an unknown power region and a null kind-821
@@ -49,7 +46,7 @@ protected:
     // supply rows (appended: a second fill appends again) and its ENUM 6 / ENUM 7 voltages.
     void propagate_cdb_atom_netlist_info() override;
     // Matches ENUM 6 (pushed down again when matched), BOOL 22, BOOL 1 and ENUM 12 of every strip
-    // up from its subtree.
+    // up from its subtree; blocks that disagree on BOOL 1 make the strip populated.
     void propagate_cdb_atom_netlist_info_strip();
     // INT 12 from 1 upwards: one number per populated transceiver PLL (type-14 PLLs and
     // implementations 469 and 473 excepted), walked through the clock network; then TX PCSs from
@@ -79,82 +76,4 @@ protected:
     // BOOL 0 of every element := whether the die enables its gid. Internal errors for a missing
     // device, die or graph information and "gid != DEV_ILLEGAL_GLOBAL_ID".
     void set_bonded_and_unbonded_element_info(DEV_DEVICE* device) override;
-
-    // The readers. Each copies the atom's parameters and clock terminals into the element, then
-    // sets ATOM 0 := atom and BOOL 1 (populated) := true. Internal errors for clock selections
-    // outside the block's values and for required clock terminals that are not valid power terms.
-    void fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* hssi_element,
-                                                  CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
-                                                        CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
-                                                        CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* hssi_element,
-                                                       CDB_ATOM_NODE* atom);
-    void
-    fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_refclk_select_mux(VANTE_HSSI_ELEMENT* hssi_element,
-                                                                   CDB_ATOM_NODE* atom);
-    void
-    fill_in_hssi_info_from_cdb_atom_hssi_pma_lc_refclk_select_mux(VANTE_HSSI_ELEMENT* hssi_element,
-                                                                  CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_deser(VANTE_HSSI_ELEMENT* hssi_element,
-                                                           CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_cgb(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_int(VANTE_HSSI_ELEMENT* hssi_element,
-                                                      CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(VANTE_HSSI_ELEMENT* hssi_element,
-                                                             CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_rx_pld_pcs(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_pll_dpa_output(VANTE_HSSI_ELEMENT* hssi_element,
-                                                        CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_att(VANTE_HSSI_ELEMENT* hssi_element,
-                                                          CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_deser_att(VANTE_HSSI_ELEMENT* hssi_element,
-                                                            CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_ser_att(VANTE_HSSI_ELEMENT* hssi_element,
-                                                          CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_att(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-    // The generic block reader (ATOM 0, BOOL 1) under the names of the blocks that use it.
-    void fill_in_hssi_info_from_cdb_atom_hssi_adce(VANTE_HSSI_ELEMENT* hssi_element,
-                                                   CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_dfe(VANTE_HSSI_ELEMENT* hssi_element,
-                                                  CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_eye(VANTE_HSSI_ELEMENT* hssi_element,
-                                                  CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_gen3_rx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
-                                                          CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_gen3_tx_pcs(VANTE_HSSI_ELEMENT* hssi_element,
-                                                          CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_aux(VANTE_HSSI_ELEMENT* hssi_element,
-                                                      CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_att(VANTE_HSSI_ELEMENT* hssi_element,
-                                                         CDB_ATOM_NODE* atom);
-
-private:
-    // The walk of the two bonding operations: start terminals, and atoms to pass through.
-    void walk_bonding(CDB_ATOM_OTERM* start_oterm, CDB_ATOM_NODE* start_atom, int index);
-
-    // The clock of a reference-clock select mux by its selection; `last` is the highest
-    // selection the mux knows, `error` the text for any other.
-    void fill_in_refclk_select_mux(VANTE_HSSI_ELEMENT* hssi_element, CDB_ATOM_NODE* atom,
-                                   int selection_id, int last, const char* error);
 };

@@ -34,7 +34,7 @@ struct VANTE_HSSI_POWER_CONSTANT_DATA {
 };
 typedef VANTE_HSSI_POWER_CONSTANT_DATA VANTE_HSSI_ENERGY_CONSTANT_DATA;
 
-class VANTE_MODELS_API VANTE_HSSI_ELEMENT : public VANTE_HSSI_ELEMENT_TYPE_MAP {
+class VANTE_MODELS_API VANTE_HSSI_ELEMENT {
 public:
     MEM_CLASS_OPERATORS("VANTE")
 
@@ -45,6 +45,38 @@ public:
     typedef MEM_STL_VECTOR<VANTE_HSSI_ENERGY_CONSTANT_DATA> ENERGY_CONSTANT_LIST;
     typedef BXT_HASH<DEV_POWER_SUPPLY_ENUM, POWER_CONSTANT_LIST> STATIC_POWER_TABLE;
     typedef BXT_HASH<DEV_POWER_SUPPLY_ENUM, ENERGY_CONSTANT_LIST> DYNAMIC_ENERGY_TABLE;
+    typedef BXT_HASH<VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY, int,
+                     BXT_VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY_OPS>
+        KEY_TO_TYPE;
+    typedef MEM_STL_VECTOR<VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY> TYPE_TO_KEY;
+
+    // The element-type map (process-wide).
+    // Builds the map for the device's family: nothing happens when the family is the one of the
+    // map; otherwise the map is rebuilt from scratch from the device's table 20 (rows of element
+    // kind and physical implementation; rows of fewer than two ints are skipped) and, for the
+    // families 48, 9, 8 and 17, the strip implementations whose debug text holds "HSSI_STRIP".
+    // The device and its basic information must not be null, and table 20 must exist (internal
+    // errors).
+    static void create_element_type_map(DEV_DEVICE* device);
+
+    // The type of a key; internal error when the key is not in the map.
+    static int get_hssi_element_type(const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key);
+    // Whether the key is in the map.
+    static bool element_phys_impl_key_exists(const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key);
+    // Whether 0 <= type < the number of types.
+    static bool hssi_element_type_exists(int type);
+    // The key of a type into out; internal error when the type is out of range.
+    static void get_element_phys_impl_key(VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& out, int type);
+    // Every key in type order (type t at index t).
+    static const TYPE_TO_KEY& get_element_phys_impl_vector();
+    // The number of types.
+    static int get_num_element_types();
+
+    // The map, built empty at library load and freed at unload.
+    static DEV_FAMILY_ENUM s_user_family;                 // family of the map; 0 before a build
+    static KEY_TO_TYPE s_element_phys_impl_to_int_hash;   // key -> type
+    static TYPE_TO_KEY s_int_to_element_phys_impl_vector; // type -> key
+    static int s_num_element_types;                       // number of types
 
     // A new element of type `key` at global id `gid` (DEV_ILLEGAL_GLOBAL_ID for none) with id
     // `id`. Rebuilds the element-type map first when the device's family is not the map's; a key

@@ -2,7 +2,9 @@
 // first implementation, then its "any implementation" pair); each further implementation of a
 // known kind gets one. The families 48, 9, 8 and 17 add their strip implementations after the
 // table's rows.
-#include "power/vante/vante_hssi_element_type_map.h"
+// The map is part of the transceiver element: its members are static members of
+// VANTE_HSSI_ELEMENT, and its internal errors and allocations name the element's source.
+#include "power/vante/vante_hssi_element.h"
 
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicetext/dstr.h"
@@ -11,12 +13,12 @@
 #include <cstring>
 #include <vector>
 
-DEV_FAMILY_ENUM VANTE_HSSI_ELEMENT_TYPE_MAP::s_user_family = DEV_FAMILY_INVALID;
-VANTE_HSSI_ELEMENT_TYPE_MAP::KEY_TO_TYPE
-    VANTE_HSSI_ELEMENT_TYPE_MAP::s_element_phys_impl_to_int_hash;
-VANTE_HSSI_ELEMENT_TYPE_MAP::TYPE_TO_KEY
-    VANTE_HSSI_ELEMENT_TYPE_MAP::s_int_to_element_phys_impl_vector;
-int VANTE_HSSI_ELEMENT_TYPE_MAP::s_num_element_types = 0;
+DEV_FAMILY_ENUM VANTE_HSSI_ELEMENT::s_user_family = DEV_FAMILY_INVALID;
+VANTE_HSSI_ELEMENT::KEY_TO_TYPE
+    VANTE_HSSI_ELEMENT::s_element_phys_impl_to_int_hash;
+VANTE_HSSI_ELEMENT::TYPE_TO_KEY
+    VANTE_HSSI_ELEMENT::s_int_to_element_phys_impl_vector;
+int VANTE_HSSI_ELEMENT::s_num_element_types = 0;
 
 namespace {
 
@@ -31,8 +33,8 @@ bool l_adds_strip_implementations(DEV_FAMILY_ENUM family) {
 
 // Gives the key the next type unless it has one.
 void l_add_key(const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key, int* next) {
-    if (VANTE_HSSI_ELEMENT_TYPE_MAP::s_element_phys_impl_to_int_hash.insert(key, *next).second) {
-        VANTE_HSSI_ELEMENT_TYPE_MAP::s_int_to_element_phys_impl_vector.push_back(key);
+    if (VANTE_HSSI_ELEMENT::s_element_phys_impl_to_int_hash.insert(key, *next).second) {
+        VANTE_HSSI_ELEMENT::s_int_to_element_phys_impl_vector.push_back(key);
         ++*next;
     }
 }
@@ -47,7 +49,7 @@ void l_add_row(DEV_ELEMENT_ENUM element, DEV_PHYS_IMPL_ENUM phys_impl, int* next
 
 } // namespace
 
-void VANTE_HSSI_ELEMENT_TYPE_MAP::create_element_type_map(DEV_DEVICE* device) {
+void VANTE_HSSI_ELEMENT::create_element_type_map(DEV_DEVICE* device) {
     if (device == nullptr)
         VANTE_INTERNAL_ERROR("device != NULL");
     const DEV_BASIC_INFO* dev_basic_info = device->get_basic_info();
@@ -86,24 +88,24 @@ void VANTE_HSSI_ELEMENT_TYPE_MAP::create_element_type_map(DEV_DEVICE* device) {
     s_num_element_types = next;
 }
 
-int VANTE_HSSI_ELEMENT_TYPE_MAP::get_hssi_element_type(
+int VANTE_HSSI_ELEMENT::get_hssi_element_type(
     const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key) {
     KEY_TO_TYPE::const_iterator iter = s_element_phys_impl_to_int_hash.find(key);
     VANTE_INTERNAL_CHECK(iter != s_element_phys_impl_to_int_hash.end());
     return iter->second;
 }
 
-bool VANTE_HSSI_ELEMENT_TYPE_MAP::element_phys_impl_key_exists(
+bool VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(
     const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key) {
     return s_element_phys_impl_to_int_hash.count(key) != 0;
 }
 
-bool VANTE_HSSI_ELEMENT_TYPE_MAP::hssi_element_type_exists(int type) {
+bool VANTE_HSSI_ELEMENT::hssi_element_type_exists(int type) {
     return 0 <= type &&
            type < static_cast<VANTE_HSSI_ELEMENT_TYPE>(s_int_to_element_phys_impl_vector.size());
 }
 
-void VANTE_HSSI_ELEMENT_TYPE_MAP::get_element_phys_impl_key(VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& out,
+void VANTE_HSSI_ELEMENT::get_element_phys_impl_key(VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& out,
                                                             int element_type) {
     // The condition is the text of the internal error: kept on one line.
     // clang-format off
@@ -112,11 +114,11 @@ void VANTE_HSSI_ELEMENT_TYPE_MAP::get_element_phys_impl_key(VANTE_HSSI_ELEMENT_P
     out = s_int_to_element_phys_impl_vector[static_cast<size_t>(element_type)];
 }
 
-const VANTE_HSSI_ELEMENT_TYPE_MAP::TYPE_TO_KEY&
-VANTE_HSSI_ELEMENT_TYPE_MAP::get_element_phys_impl_vector() {
+const VANTE_HSSI_ELEMENT::TYPE_TO_KEY&
+VANTE_HSSI_ELEMENT::get_element_phys_impl_vector() {
     return s_int_to_element_phys_impl_vector;
 }
 
-int VANTE_HSSI_ELEMENT_TYPE_MAP::get_num_element_types() {
+int VANTE_HSSI_ELEMENT::get_num_element_types() {
     return s_num_element_types;
 }

@@ -2,8 +2,8 @@
 // kind, physical implementation) of the device's family, read from the device's table 20 (and,
 // for some families, from the strip implementations). Every kind in the map also has the pair
 // (kind, 570), "any implementation". The map is process-wide, built for one family at a time and
-// rebuilt only when the family changes. Its members are static members of VANTE_HSSI_ELEMENT,
-// which derives from VANTE_HSSI_ELEMENT_TYPE_MAP.
+// rebuilt only when the family changes. The map and its queries are static members of
+// VANTE_HSSI_ELEMENT (vante_hssi_element.h); this header holds its key type.
 #pragma once
 
 #include "hostlib_alloc/mem.h"
@@ -47,44 +47,4 @@ struct BXT_VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY_OPS {
                       const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& b) {
         return a == b;
     }
-};
-
-// The static half of VANTE_HSSI_ELEMENT: the element-type map and its queries.
-class VANTE_MODELS_API VANTE_HSSI_ELEMENT_TYPE_MAP {
-public:
-    typedef BXT_HASH<VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY, int,
-                     BXT_VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY_OPS>
-        KEY_TO_TYPE;
-    typedef MEM_STL_VECTOR<VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY> TYPE_TO_KEY;
-
-    // Builds the map for the device's family: nothing happens when the family is the one of the
-    // map; otherwise the map is rebuilt from scratch from the device's table 20 (rows of element
-    // kind and physical implementation; rows of fewer than two ints are skipped) and, for the
-    // families 48, 9, 8 and 17, the strip implementations whose debug text holds "HSSI_STRIP".
-    // The device and its basic information must not be null, and table 20 must exist (internal
-    // errors).
-    static void create_element_type_map(DEV_DEVICE* device);
-
-    // The type of a key; internal error when the key is not in the map.
-    static int get_hssi_element_type(const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key);
-    // Whether the key is in the map.
-    static bool element_phys_impl_key_exists(const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key);
-    // Whether 0 <= type < the number of types.
-    static bool hssi_element_type_exists(int type);
-    // The key of a type into out; internal error when the type is out of range.
-    static void get_element_phys_impl_key(VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& out, int type);
-    // Every key in type order (type t at index t).
-    static const TYPE_TO_KEY& get_element_phys_impl_vector();
-    // The number of types.
-    static int get_num_element_types();
-
-    // The map, built empty at library load and freed at unload.
-    static DEV_FAMILY_ENUM s_user_family;                 // family of the map; 0 before a build
-    static KEY_TO_TYPE s_element_phys_impl_to_int_hash;   // key -> type
-    static TYPE_TO_KEY s_int_to_element_phys_impl_vector; // type -> key
-    static int s_num_element_types;                       // number of types
-
-protected:
-    VANTE_HSSI_ELEMENT_TYPE_MAP() = default;
-    ~VANTE_HSSI_ELEMENT_TYPE_MAP() = default;
 };

@@ -8,6 +8,7 @@
 
 #include "hostlib_alloc/mem.h"
 #include "hostlib_containers/bxt_hash.h"
+#include "hostlib_device/dev_enums.h"
 #include "hostlib_device/dev_power_hssi_enums.h"
 #include "power/vante/vante_export.h"
 #include "power/vante/vante_hssi_element.h"
@@ -24,6 +25,9 @@ public:
     MEM_CLASS_OPERATORS("VANTE")
 
     typedef VANTE_HSSI_ELEMENT::ELEMENT_LIST ELEMENT_LIST;
+    // The project's voltages and voltage options, as the families' strip steps read them.
+    typedef BXT_HASH<DEV_POWER_TYPE_NAME_ENUM, DEV_VOLTAGE_ENUM> VOLTAGE_TABLE;
+    typedef BXT_HASH<DEV_VOLTAGE_OPTION_TYPE_ENUM, DEV_VOLTAGE_OPTION_ENUM> VOLTAGE_OPTION_TABLE;
 
     // An empty model.
     VANTE_HSSI_INFO();
@@ -109,6 +113,9 @@ protected:
     VANTE_SA_DATA* get_sa_data() const { return m_sa_data; }
 
 private:
+    // The second-generation design runs the family steps on the model it is given.
+    friend class VANTE_HALVEXV_DESIGN;
+
     // Makes this model a copy of other (this model must be empty).
     void copy_from(const VANTE_HSSI_INFO& other);
     // The walk shared by the two bonding operations, from a list of start terminals.

@@ -1,631 +1,110 @@
-// The Tolvan V transceiver model: build with the die's type-1 data loaded, bonded flags, die-half
-// power regions, the kind dispatcher, one reader per transceiver block kind (with the RTC marks of
-// the serializer path and the x6/xN feed of the clock-generation blocks), and the netlist
-// propagation (strip matching, bonding numbers, strip voltages, supply rows).
+// The Tolvan V transceiver model: the second-generation design (vante_halvexv_design) with the
+// family's differences from Halvex V, and the x6/xN feed test of its clock-generation blocks.
 #include "power/vante/vante_tolvanv_hssi_info.h"
 
-#include "hostlib_atomaccess/cdb_param_enums_halvexv.h"
 #include "hostlib_atomaccess/cga.h"
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
-#include "hostlib_atomtext/dbs_translator.h"
-#include "hostlib_atomutil/cut.h"
-#include "hostlib_chipdb/cdb_chip_db.h"
 #include "hostlib_containers/bxt_enum_type.h"
-#include "hostlib_device/dev_device.h"
-#include "hostlib_devicegraph/dygr.h"
-#include "hostlib_devicemgr/dmgr.h"
-#include "hostlib_program/cmp_facade.h"
-#include "power/vante/vante_halvexv_family_helpers.h"
-#include "power/vante/vante_hssi_element.h"
-#include "power/vante/vante_hssi_strip_match.h"
+#include "power/vante/vante_halvexv_design.h"
 #include "power/vante/vante_internal.h"
-#include "power/vante/vante_library.h"
-#include "power/vante/vante_sa_data.h"
 
-#include <string>
+namespace {
 
-// Typed values of the enumerated parameters that only this family reads.
-BXT_DECLARE_ENUM_TYPE(CDB_PM_RX_SD_RX_SEL_HALF_BW_ENUM);
-BXT_DECLARE_ENUM_TYPE(CDB_HD_KESPE2_HIP_TOP_PROT_MODE_ENUM);
-BXT_DECLARE_ENUM_TYPE(CDB_HD_PCS10G_TX_CHNL_WR_CLK_SEL_ENUM);
-BXT_DECLARE_ENUM_TYPE(CDB_HD_PCS10G_RX_CHNL_RD_CLK_SEL_ENUM);
-BXT_DECLARE_ENUM_TYPE(CDB_HALVEXV_CGB_X1_CLOCK_SOURCE_SEL_ENUM);
-BXT_DECLARE_ENUM_TYPE(CDB_XN_CLOCK_SOURCE_SEL_ENUM);
+// Strip supplies that follow the voltage options.
+const int l_option_supplies[] = {20, 21, 22, 23, 45};
 
+// How the family differs from Halvex V.
+const VANTE_HALVEXV_FAMILY l_family = {
+    VANTE_SOURCE_PATH,
+    // Element kinds: gen3 PCS and PMA auxiliary blocks ignored, no ATT blocks, the hard-IP top.
+    false, false, true,
+    // Readers: the serializer path records RTC marks (an RTC serializer stays populated); the
+    // buffers set their fixed enums; the RX buffer reads the half bandwidth; one PLD-PCS port;
+    // 10G clocks by selection; hard-IP modes 0 and 1.
+    true, false, true, true, false, true, 1,
+    // Bonding numbers: the 8G PCS kinds only; TX PCS-PMA usage 7773 only.
+    true, false, false,
+    // Strip voltages: no hard-IP supply rule, kind-820 supplies switched off.
+    l_option_supplies, sizeof(l_option_supplies) / sizeof(l_option_supplies[0]), false, true,
+    // Supply rows: supply 24 banked with ENUM 7, 62 and 63 plain.
+    false, true,
+};
+
+} // namespace
 
 VANTE_TOLVANV_HSSI_INFO::VANTE_TOLVANV_HSSI_INFO() = default;
 VANTE_TOLVANV_HSSI_INFO::~VANTE_TOLVANV_HSSI_INFO() = default;
 VANTE_TOLVANV_HSSI_INFO::VANTE_TOLVANV_HSSI_INFO(const VANTE_TOLVANV_HSSI_INFO& other) = default;
-VANTE_TOLVANV_HSSI_INFO&
-VANTE_TOLVANV_HSSI_INFO::operator=(const VANTE_TOLVANV_HSSI_INFO& other) = default;
+VANTE_TOLVANV_HSSI_INFO& VANTE_TOLVANV_HSSI_INFO::operator=(const VANTE_TOLVANV_HSSI_INFO& other) = default;
 
-void VANTE_TOLVANV_HSSI_INFO::build_hssi_info_from_device_database(DEV_DEVICE* dev_device) {
-    if (!(dev_device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
-    DEV_DIE_INFO* die_info = dev_device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    const DYGR_DIE_INFO* dygr_die_info = die_info->get_dygr_die_info();
-    if (!(dygr_die_info != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
-    DYGR_PLACE_INFO* place_info = dygr_die_info->get_place_info();
-    if (!(place_info != nullptr))
-        VANTE_INTERNAL_ERROR("place_info != NULL");
-    VANTE_INTERNAL_CHECK(place_info->is_data_loaded());
-
-    const bool was_loaded = die_info->is_data_loaded(l_die_data_type);
-    if (!was_loaded)
-        die_info->load_data(l_die_data_type);
-    VANTE_HSSI_ELEMENT::create_element_type_map(dev_device);
-    create_hssi_elements(dev_device);
-    const DYGR_PLACE_BLOCK_HIERARCHY_INFO* hierarchy = place_info->get_hierarchy_info();
-    for (VANTE_HSSI_ELEMENT* element : get_hssi_elements()) {
-        set_up_default_hierarchical_links(hierarchy, element);
-        set_up_default_element_parameters(dev_device, element);
-    }
-    set_bonded_and_unbonded_element_info(dev_device);
-    if (!was_loaded)
-        die_info->unload_data(l_die_data_type);
-    propagate_device_database_info();
-    for (VANTE_HSSI_ELEMENT* element : get_hssi_elements())
-        vante_lib_set_is_hssi_gid(element->get_element_gid(), true);
-    set_power_region_of_elements();
+void VANTE_TOLVANV_HSSI_INFO::build_hssi_info_from_device_database(DEV_DEVICE* device) {
+    VANTE_HALVEXV_DESIGN(*this, l_family).build_hssi_info_from_device_database(device);
 }
 
-void VANTE_TOLVANV_HSSI_INFO::set_bonded_and_unbonded_element_info(DEV_DEVICE* dev_device) {
-    if (!(dev_device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
-    const DEV_DIE_INFO* die_info = dev_device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    const DYGR_DIE_INFO* dygr_die_info = die_info->get_dygr_die_info();
-    if (!(dygr_die_info != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
-    for (VANTE_HSSI_ELEMENT* element : get_hssi_elements()) {
-        const unsigned gid = element->get_element_gid();
-        VANTE_INTERNAL_CHECK(gid != DEV_ILLEGAL_GLOBAL_ID);
-        element->set_bool_data(l_bool(0), die_info->is_global_id_enabled(gid));
-    }
+void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* hssi_element,
+                                                              CDB_ATOM_NODE* atom) {
+    VANTE_HALVEXV_DESIGN(*this, l_family).fill_in_hssi_info_from_cdb_atom(hssi_element, atom);
 }
 
 void VANTE_TOLVANV_HSSI_INFO::propagate_device_database_info() {
     propagate_strip_phys_impl_downwards();
 }
 
+void VANTE_TOLVANV_HSSI_INFO::propagate_cdb_atom_netlist_info() {
+    VANTE_HALVEXV_DESIGN(*this, l_family)
+        .propagate_cdb_atom_netlist_info(
+            [this](const VOLTAGE_TABLE& voltages, const VOLTAGE_OPTION_TABLE& voltage_options,
+                   VANTE_HSSI_ELEMENT* strip) {
+                propagate_voltage_info_from_cdb_atom_netlist_strip(voltages, voltage_options,
+                                                                   strip);
+            });
+}
+
 void VANTE_TOLVANV_HSSI_INFO::set_power_region_of_elements() {
-    DEV_DEVICE* dev_device = DMGR_UTILITY::get_current_device();
-    if (!(dev_device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
-    const DEV_DIE_INFO* die_info = dev_device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    const DYGR_DIE_INFO* dygr_die_info = die_info->get_dygr_die_info();
-    if (!(dygr_die_info != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
-    const DYGR_PLACE_INFO* place_info = dygr_die_info->get_place_info();
-    if (!(place_info != nullptr))
-        VANTE_INTERNAL_ERROR("place_info != NULL");
-    const int half = place_info->get_nx() / 2;
-    for (VANTE_HSSI_ELEMENT* element : get_hssi_elements()) {
-        const unsigned gid = element->get_element_gid();
-        if (gid == DEV_ILLEGAL_GLOBAL_ID)
-            continue;
-        const DYGR_PLACE_BLOCK* place_block = place_info->get_place_block(gid);
-        if (!(place_block != nullptr))
-            VANTE_INTERNAL_ERROR("place_block != NULL");
-        element->set_power_region_of_element(
-            static_cast<DEV_POWER_REGION_ENUM>(place_block->get_x() < half ? 1 : 2));
-    }
+    VANTE_HALVEXV_DESIGN(*this, l_family).set_power_region_of_elements();
 }
 
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* hssi_element,
-                                                              CDB_ATOM_NODE* atom) {
-    if (!(hssi_element != nullptr))
-        VANTE_INTERNAL_ERROR("hssi_element != NULL");
-    if (!(atom != nullptr))
-        VANTE_INTERNAL_ERROR("cdb_atom != NULL");
-    VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY key;
-    hssi_element->get_element_phys_impl_type(key);
-    switch (static_cast<int>(key.element)) {
-    case 699:
-    case 819:
-    case 820:
-    case 822:
-    case 823:
-    case 826:
-    case 829:
-    case 1058:
-    case 1773:
-    case 1776:
-    case 1777:
-    case 1778:
-    case 1779:
-    case 1836:
-        return;
-    case 163:
-        fill_in_hssi_info_from_cdb_atom_io(hssi_element, atom);
-        return;
-    case 812:
-    case 1743:
-        fill_in_hssi_info_from_cdb_atom_hssi_pll(hssi_element, atom);
-        return;
-    case 815:
-        fill_in_hssi_info_from_cdb_atom_hssi_adce(hssi_element, atom);
-        return;
-    case 816:
-        fill_in_hssi_info_from_cdb_atom_hssi_dfe(hssi_element, atom);
-        return;
-    case 817:
-        fill_in_hssi_info_from_cdb_atom_hssi_eye(hssi_element, atom);
-        return;
-    case 825:
-        fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(hssi_element, atom);
-        return;
-    case 828:
-        fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(hssi_element, atom);
-        return;
-    case 1105:
-        fill_in_hssi_info_from_cdb_atom_hssi_pma_int(hssi_element, atom);
-        return;
-    case 1774:
-        fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(hssi_element, atom);
-        return;
-    case 1775:
-        fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(hssi_element, atom);
-        return;
-    case 1780:
-        fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_refclk_select_mux(hssi_element, atom);
-        return;
-    case 1781:
-        fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(hssi_element, atom);
-        return;
-    case 1782:
-        fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_deser(hssi_element, atom);
-        return;
-    case 1783:
-        fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf(hssi_element, atom);
-        return;
-    case 1784:
-        fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_cgb(hssi_element, atom);
-        return;
-    case 1785:
-        fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser(hssi_element, atom);
-        return;
-    case 1786:
-        fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(hssi_element, atom);
-        return;
-    case 1787:
-        fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(hssi_element, atom);
-        return;
-    case 1789:
-        fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma(hssi_element, atom);
-        return;
-    case 1788:
-        fill_in_hssi_info_from_cdb_atom_hssi_rx_pld_pcs(hssi_element, atom);
-        return;
-    case 1790:
-        fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs(hssi_element, atom);
-        return;
-    case 1794:
-        fill_in_hssi_info_from_cdb_atom_pll_dpa_output(hssi_element, atom);
-        return;
-    case 1746:
-        fill_in_hssi_info_from_cdb_atom_hd_kespe2_hip_top(hssi_element, atom);
-        return;
-    case 1854:
-        fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(hssi_element, atom);
-        return;
-    default:
-        VANTE_INTERNAL_ERROR(
-            "Missing case when attempting to copy CDB atom data to power HSSI elements.");
-    }
+void VANTE_TOLVANV_HSSI_INFO::set_bonded_and_unbonded_element_info(DEV_DEVICE* device) {
+    VANTE_HALVEXV_DESIGN(*this, l_family).set_bonded_and_unbonded_element_info(device);
 }
 
-// Generic readers.
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_adce(VANTE_HSSI_ELEMENT* e,
-                                                                        CDB_ATOM_NODE* atom) {
-    fill_in_hssi_info_from_cdb_atom_io(e, atom);
-}
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_dfe(VANTE_HSSI_ELEMENT* e,
-                                                                       CDB_ATOM_NODE* atom) {
-    fill_in_hssi_info_from_cdb_atom_io(e, atom);
-}
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_eye(VANTE_HSSI_ELEMENT* e,
-                                                                       CDB_ATOM_NODE* atom) {
-    fill_in_hssi_info_from_cdb_atom_io(e, atom);
-}
-// PMA readers.
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_deser(
-    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
-    e->set_int_data(l_int(9), l_int2_param(atom, 322));
-    e->set_bool_data(l_bool(17), l_bool_param(atom, 624));
-    l_store_iterm_if_valid(e, 0, atom, 6766);
-    l_populate(e, atom);
+void VANTE_TOLVANV_HSSI_INFO::propagate_voltage_info_from_cdb_atom_netlist_strip(
+    const VOLTAGE_TABLE&, const VOLTAGE_OPTION_TABLE& voltage_options, VANTE_HSSI_ELEMENT* strip) {
+    VANTE_HALVEXV_DESIGN(*this, l_family)
+        .propagate_voltage_info_from_cdb_atom_netlist_strip(voltage_options, strip);
 }
 
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    if (l_tx_ser_has_rtc(atom)) {
-        e->set_bool_data(l_bool_rtc, true);
-        l_populate(e, atom);
-        return;
-    }
-    e->set_int_data(l_int(9), l_int2_param(atom, 322));
-    e->set_bool_data(l_bool(17), l_bool_param(atom, 624));
-    l_store_iterm_if_valid(e, 0, atom, DB_IPORT_HFCLK);
-    l_populate(e, atom);
+void VANTE_TOLVANV_HSSI_INFO::propagate_cdb_atom_netlist_info_strip() {
+    VANTE_HALVEXV_DESIGN(*this, l_family).propagate_cdb_atom_netlist_info_strip();
 }
 
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_cgb(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    CDB_ATOM_OTERM* out = l_out(atom, 7757);
-    if (!vante_is_valid_power_term(out, false))
-        out = l_out(atom, 7758);
-    if (vante_is_valid_power_term(out, false))
-        e->set_oterm_data(l_oterm0, out);
-    e->set_bool_data(l_bool_x6_xn, is_tx_cgb_sourced_by_x6_xn_network(atom));
-    bool rtc = false;
-    if (out != nullptr) {
-        for (auto it = out->begin_iterm_fanout(); it != out->end_iterm_fanout(); ++it) {
-            CDB_ATOM_ITERM* iterm = *it;
-            if (iterm == nullptr || !iterm->get_my_node()->is_hssi_pma_tx_ser())
-                continue;
-            rtc = l_tx_ser_has_rtc(iterm->get_my_node());
-            break;
-        }
-    }
-    e->set_bool_data(l_bool_rtc, rtc);
-    l_populate(e, atom);
+void VANTE_TOLVANV_HSSI_INFO::propagate_bonding_index() {
+    VANTE_HALVEXV_DESIGN(*this, l_family).propagate_bonding_index();
 }
 
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    l_store_iterm_if_valid(e, 0, atom, 6870);
-    l_populate(e, atom);
+void VANTE_TOLVANV_HSSI_INFO::set_bonding_index_on_fanout(CDB_ATOM_OTERM* oterm, int index) {
+    VANTE_HALVEXV_DESIGN(*this, l_family).set_bonding_index_on_fanout(oterm, index);
 }
 
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_rx_pld_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    l_store_iterm_if_valid(e, 0, atom, 6849);
-    l_populate(e, atom);
+void VANTE_TOLVANV_HSSI_INFO::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom, int index) {
+    VANTE_HALVEXV_DESIGN(*this, l_family).propagate_bonding_index_through_element(atom, index);
 }
 
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    l_store_iterm_if_valid(e, 0, atom, 6815);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(
-    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
-    e->set_bool_data(l_bool(6), l_bool_param(atom, 628));
-    l_store_iterm_if_valid(e, 0, atom, 3259);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pma_int(VANTE_HSSI_ELEMENT* e,
-                                                                           CDB_ATOM_NODE* atom) {
-    e->set_int_data(l_int(16), l_enum_param<CDB_PM_INT_RX_DATA_OUT_SEL_ENUM>(atom, 12433));
-    l_store_iterm_if_valid(e, 0, atom, 5979);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(10), 24);
-    e->set_enum_data(l_enum(12), 24);
-    e->set_bool_data(l_bool(19), l_enum_param<CDB_PM_RX_SD_SERIAL_LOOPBACK_ENUM>(atom, 12473) != 0);
-    e->set_int_data(l_int(18), l_enum_param<CDB_PM_RX_SD_INPUT_VCM_SEL_ENUM>(atom, 12471));
-    e->set_int_data(l_int(17), l_enum_param<CDB_PM_RX_SD_RX_SEL_HALF_BW_ENUM>(atom, 4976));
-    e->set_int_data(l_int(19), l_enum_param<CDB_PM_RX_SD_VCM_CURRENT_ADD_ENUM>(atom, 4978));
-    e->set_bool_data(l_bool(21), l_bool_param(atom, 620));
-    l_store_oterm_if_valid(e, atom, DB_OPORT_DATAOUT, true);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(10), 24);
-    e->set_enum_data(l_enum(12), 24);
-    e->set_int_data(l_int(5), l_int2_param(atom, 558));
-    e->set_int_data(l_int(6), l_int2_param(atom, 511));
-    e->set_int_data(l_int(7), l_int2_param(atom, 556));
-    e->set_int_data(l_int(8), l_int2_param(atom, 514));
-    e->set_bool_data(l_bool_rtc, CUT_TOLVANV_HSSI_PCS_CORECLK_LEGALITY::check_rtc_assignment(atom));
-    e->set_int_data(l_int(15), l_enum_param<CDB_PM_TX_VCM_CURRENT_ADDL_ENUM>(atom, 4992));
-    l_store_iterm_if_valid(e, 0, atom, 6335);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_refclk_select_mux(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom,
-                                                        int selection_id, int last,
-                                                        const char* error) {
-    const int sel = l_enum_param<CDB_CDR_REFCLK_SELECT_ENUM>(atom, selection_id);
-    const int port = sel <= last ? l_refclk_mux_port(sel) : 0;
-    if (port == 0)
-        VANTE_INTERNAL_ERROR(error);
-    CDB_ATOM_ITERM* clk_port = l_in(atom, port);
-    VANTE_INTERNAL_CHECK(::vante_is_valid_power_term(clk_port));
-    e->set_iterm_data(l_iterm_key(0), clk_port);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_refclk_select_mux(
-    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
-    fill_in_refclk_select_mux(e, atom, 4934, 28,
-                              "No serializer clock found for HSSI_PMA_CDR_REFCLK_SELECT_MUX.");
-}
-
-// PCS readers.
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                             CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(0), l_enum_param<CDB_HD_PCS8G_DIGI_TX_PROT_MODE_ENUM>(atom, 4843));
-    e->set_enum_data(
-        l_enum(13),
-        l_bonding_mode(
-            l_enum_param<CDB_HD_PCS8G_DIGI_TX_CTRL_PLANE_BONDING_CONSUMPTION_ENUM>(atom, 4865)));
-    const bool enc = l_enum_param<CDB_HD_PCS8G_DIGI_TX_EIGHTB_TENB_ENCODER_ENUM>(atom, 4854) != 0;
-    e->set_bool_data(l_bool(13), enc);
-    const int ser = l_enum_param<CDB_HD_PCS8G_DIGI_TX_BYTE_SERIALIZER_ENUM>(atom, 4851);
-    e->set_bool_data(l_bool(5), ser != 0);
-    const int fifo = l_enum_param<CDB_HD_PCS8G_DIGI_TX_PHASE_COMPENSATION_FIFO_ENUM>(atom, 4847);
-    e->set_bool_data(l_bool(15), fifo != 2);
-    e->set_bool_data(l_bool(31), fifo == 0 && !enc && ser == 0);
-    const int width = l_pma_width(l_enum_param<CDB_HD_PCS8G_DIGI_TX_PMA_DW_ENUM>(atom, 4845));
-    const int factor = ser == 1 ? 2 : ser == 2 ? 4 : 1;
-    e->set_int_data(l_int(4), enc ? factor * width * 8 / 10 : factor * width);
-    e->set_int_data(l_int(14), factor);
-    e->set_bool_data(l_bool(16), l_enum_param<CDB_HD_PCS8G_DIGI_TX_HIP_MODE_ENUM>(atom, 4844) != 0);
-    e->set_bool_data(
-        l_bool_rtc,
-        l_tx_ser_has_rtc(CUT_TOLVANV_HSSI_PCS_CORECLK_LEGALITY::get_tx_ser_via_tx_pcs(atom)));
-    const int refclk_sel = l_enum_param<CDB_HD_PCS8G_DIGI_TX_REFCLK_B_CLK_SEL_ENUM>(atom, 4870);
-    int port = 0;
-    if (refclk_sel == 0)
-        port = 6564;
-    else if (refclk_sel == 1)
-        port = 3363;
-    else
-        VANTE_INTERNAL_ERROR("No refclk clock found for HSSI 8G TX PCS.");
-    l_store_iterm_if_valid(e, 0, atom, port);
-    e->set_bool_data(l_bool(22), true);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                             CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(0), l_enum_param<CDB_HD_PCS8G_DIGI_RX_PROT_MODE_ENUM>(atom, 4760));
-    e->set_enum_data(
-        l_enum(13),
-        l_bonding_mode(
-            l_enum_param<CDB_HD_PCS8G_DIGI_RX_CTRL_PLANE_BONDING_CONSUMPTION_ENUM>(atom, 4808)));
-    const int wa_pd = l_enum_param<CDB_HD_PCS8G_DIGI_RX_WA_PD_ENUM>(atom, 4765);
-    const bool wa = wa_pd != 0 && wa_pd != 1;
-    e->set_bool_data(l_bool(10), wa);
-    e->set_bool_data(
-        l_bool(30), l_enum_param<CDB_HD_PCS8G_DIGI_RX_WA_BOUNDARY_LOCK_CTRL_ENUM>(atom, 4766) == 0);
-    const bool deskew =
-        l_enum_param<CDB_HD_PCS8G_DIGI_RX_DESKEW_PROG_PATTERN_ONLY_ENUM>(atom, 4774) == 1;
-    e->set_bool_data(l_bool(11), deskew);
-    const bool rm = l_enum_param<CDB_HD_PCS8G_DIGI_RX_RATE_MATCH_ENUM>(atom, 4775) != 0;
-    e->set_bool_data(l_bool(12), rm);
-    const bool dec = l_enum_param<CDB_HD_PCS8G_DIGI_RX_EIGHTB_TENB_DECODER_ENUM>(atom, 4776) != 0;
-    e->set_bool_data(l_bool(13), dec);
-    const int des = l_enum_param<CDB_HD_PCS8G_DIGI_RX_BYTE_DESERIALIZER_ENUM>(atom, 4783);
-    e->set_bool_data(l_bool(5), des != 0);
-    e->set_bool_data(l_bool(14),
-                     l_enum_param<CDB_HD_PCS8G_DIGI_RX_BYTE_ORDER_ENUM>(atom, 4784) != 0);
-    const int fifo = l_enum_param<CDB_HD_PCS8G_DIGI_RX_PHASE_COMPENSATION_FIFO_ENUM>(atom, 4786);
-    e->set_bool_data(l_bool(15), fifo != 2);
-    e->set_bool_data(l_bool(31), fifo == 0 && !wa && !deskew && !rm && !dec && des == 0);
-    const int width = l_pma_width(l_enum_param<CDB_HD_PCS8G_DIGI_RX_PMA_DW_ENUM>(atom, 4762));
-    const int factor = des == 1 || des == 2 ? 2 : des == 3 ? 4 : 1;
-    e->set_int_data(l_int(4), dec ? factor * width * 8 / 10 : factor * width);
-    e->set_int_data(l_int(14), factor);
-    e->set_bool_data(l_bool(16), l_enum_param<CDB_HD_PCS8G_DIGI_RX_HIP_MODE_ENUM>(atom, 4806) == 1);
-    const int clk_sel = l_enum_param<CDB_HD_PCS8G_DIGI_RX_RX_CLK2_ENUM>(atom, 4797);
-    int port = 0;
-    if (clk_sel == 0)
-        port = 6505;
-    else if (clk_sel == 1)
-        port = 6455;
-    else if (clk_sel == 2)
-        port = 6508;
-    else
-        VANTE_INTERNAL_ERROR("No refclk clock found for HSSI RX PCS.");
-    CDB_ATOM_ITERM* refclk = l_in(atom, port);
-    if (!vante_is_valid_power_term(refclk))
-        refclk = l_in(atom, 6505);
-    VANTE_INTERNAL_CHECK(::vante_is_valid_power_term(refclk));
-    e->set_iterm_data(l_iterm_key(0), refclk);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(0), l_enum_param<CDB_HD_PCS10G_TX_CHNL_PROT_MODE_ENUM>(atom, 7677));
-    e->set_enum_data(
-        l_enum(13),
-        l_bonding_mode(l_enum_param<CDB_HD_PCS10G_TX_CHNL_CTRL_PLANE_BONDING_ENUM>(atom, 7637)));
-    e->set_bool_data(l_bool(32),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_WRFIFO_CLKEN_ENUM>(atom, 7700) == 1);
-    e->set_bool_data(l_bool(33),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_RDFIFO_CLKEN_ENUM>(atom, 7680) == 1);
-    e->set_bool_data(l_bool(34),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_FRMGEN_CLKEN_ENUM>(atom, 7661) == 1);
-    e->set_bool_data(l_bool(35),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_CRCGEN_CLKEN_ENUM>(atom, 7633) == 1);
-    e->set_bool_data(
-        l_bool(36), l_enum_param<CDB_HD_PCS10G_TX_CHNL_ENC64B66B_TXSM_CLKEN_ENUM>(atom, 7651) == 1);
-    e->set_bool_data(l_bool(37),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_SCRM_CLKEN_ENUM>(atom, 7682) == 1);
-    e->set_bool_data(l_bool(38),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_DISPGEN_CLKEN_ENUM>(atom, 7641) == 1);
-    e->set_bool_data(l_bool(39),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_PRBS_CLKEN_ENUM>(atom, 11809) == 1);
-    e->set_bool_data(l_bool(40),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_SQWGEN_CLKEN_ENUM>(atom, 11810) == 1);
-    e->set_bool_data(l_bool(41),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_GBRED_CLKEN_ENUM>(atom, 7669) == 1);
-    e->set_bool_data(l_bool(42),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_TXFIFO_MODE_ENUM>(atom, 7698) != 0);
-    e->set_bool_data(l_bool(43),
-                     l_enum_param<CDB_HD_PCS10G_TX_CHNL_BITSLIP_EN_ENUM>(atom, 7628) == 1);
-    int port = 0;
-    switch (l_enum_param<CDB_HD_PCS10G_TX_CHNL_WR_CLK_SEL_ENUM>(atom, 7699)) {
-    case 0:
-        port = 9279;
-        break;
-    case 1:
-        port = 6455;
-        break;
-    case 2:
-        port = 3363;
-        break;
-    default:
-        VANTE_INTERNAL_ERROR("No refclk clock found for HSSI 10G TX PCS.");
-    }
-    CDB_ATOM_ITERM* refclk = l_in(atom, port);
-    VANTE_INTERNAL_CHECK(::vante_is_valid_power_term(refclk));
-    e->set_iterm_data(l_iterm_key(0), refclk);
-    e->set_bool_data(l_bool(22), true);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(0), l_enum_param<CDB_HD_PCS10G_RX_CHNL_PROT_MODE_ENUM>(atom, 7608));
-    e->set_bool_data(l_bool(32),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_WRFIFO_CLKEN_ENUM>(atom, 7627) == 1);
-    e->set_bool_data(l_bool(33),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_RDFIFO_CLKEN_ENUM>(atom, 7611) == 1);
-    e->set_bool_data(l_bool(44),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_CRCCHK_CLKEN_ENUM>(atom, 7567) == 1);
-    e->set_bool_data(l_bool(45),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_RAND_CLKEN_ENUM>(atom, 7609) == 1);
-    e->set_bool_data(l_bool(46),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_BER_CLKEN_ENUM>(atom, 7554) == 1);
-    e->set_bool_data(l_bool(47),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_DEC64B66B_CLKEN_ENUM>(atom, 7574) == 1);
-    e->set_bool_data(l_bool(48),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_FRMSYNC_CLKEN_ENUM>(atom, 7591) == 1);
-    e->set_bool_data(l_bool(49),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_DESCRM_CLKEN_ENUM>(atom, 7576) == 1);
-    e->set_bool_data(l_bool(50), l_enum_param<CDB_HD_PCS10G_RX_CHNL_DISPCHK_CLKEN_ENUM>(
-                                     atom, CGA_ENUM_HD_PCS10G_RX_CHNL_DISPCHK_CLKEN) == 1);
-    e->set_bool_data(l_bool(51), l_enum_param<CDB_HD_PCS10G_RX_CHNL_BLKSYNC_CLKEN_ENUM>(
-                                     atom, CGA_ENUM_HD_PCS10G_RX_CHNL_BLKSYNC_CLKEN) == 1);
-    e->set_bool_data(l_bool(39),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_PRBS_CLKEN_ENUM>(atom, 11801) == 1);
-    e->set_bool_data(l_bool(52),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_GBEXP_CLKEN_ENUM>(atom, 7600) == 1);
-    e->set_bool_data(l_bool(43),
-                     l_enum_param<CDB_HD_PCS10G_RX_CHNL_BITSLIP_MODE_ENUM>(atom, 7555) == 1);
-    int port = 0;
-    switch (l_enum_param<CDB_HD_PCS10G_RX_CHNL_RD_CLK_SEL_ENUM>(atom, 7610)) {
-    case 0:
-        port = 9256;
-        break;
-    case 1:
-        port = 9258;
-        break;
-    case 2:
-        port = 3363;
-        break;
-    default:
-        VANTE_INTERNAL_ERROR("No refclk clock found for HSSI 10G RX PCS.");
-    }
-    CDB_ATOM_ITERM* refclk = l_in(atom, port);
-    VANTE_INTERNAL_CHECK(::vante_is_valid_power_term(refclk));
-    e->set_iterm_data(l_iterm_key(0), refclk);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* e,
-                                                                            CDB_ATOM_NODE* atom) {
-    const int lane_mask = l_enum_param<CDB_HD_KESPE3_HIP_LANE_MASK_ENUM>(atom, 11853);
-    e->set_int_data(l_int(0), lane_mask == 4   ? 1
-                              : lane_mask == 5 ? 2
-                              : lane_mask == 6 ? 4
-                              : lane_mask == 7 ? 8
-                                               : 0);
-    const int mode = l_enum_param<CDB_HD_KESPE3_HIP_PROT_MODE_ENUM>(atom, 11841);
-    if (mode == 0 || mode == 1)
-        e->set_int_data(l_int(22), mode + 1);
-    e->set_int_data(l_int(1), l_enum_param<CDB_TRUE_FALSE_ENUM>(atom, 11961) == 0 ? 1 : 0);
-    e->set_bool_data(l_bool(2),
-                     l_enum_param<CDB_HD_KESPE3_HIP_GEN123_LANE_RATE_MODE_ENUM>(atom, 11852) == 1);
-    e->set_bool_data(l_bool(3), l_enum_param<CDB_TRUE_FALSE_ENUM>(atom, 11846) != 0);
-    e->set_bool_data(l_bool(4), l_enum_param<CDB_TRUE_FALSE_ENUM>(atom, 11851) != 0);
-    const int divider = l_enum_param<CDB_HD_KESPE3_HIP_CORE_CLK_DIVIDER_ENUM>(atom, 11873);
-    e->set_int_data(l_int(2), divider == 1 ? 2 : divider == 2 ? 4 : divider == 3 ? 8 : 1);
-
-    CDB_ATOM_ITERM* pclk = l_in(
-        atom,
-        l_enum_param<CDB_HD_KESPE3_HIP_ENABLE_CH0_PCLK_OUT_ENUM>(atom, 11876) == 2 ? 5966 : 5965);
-    if (vante_is_valid_power_term(pclk))
-        e->set_iterm_data(l_iterm_key(1), pclk);
-    CDB_ATOM_ITERM* pld_clk_port = l_in(atom, 5979);
-    VANTE_INTERNAL_CHECK(::vante_is_valid_power_term(pld_clk_port));
-    e->set_iterm_data(l_iterm_key(2), pld_clk_port);
-
-    CDB_ATOM_ITERM* core_clk_port = nullptr;
-    switch (l_enum_param<CDB_HD_KESPE3_HIP_CORE_CLK_SOURCE_ENUM>(atom, 11874)) {
-    case 0:
-        core_clk_port = l_in(atom, 5988);
-        if (!vante_is_valid_power_term(core_clk_port))
-            core_clk_port = l_in(atom, 5989);
-        if (!vante_is_valid_power_term(core_clk_port))
-            core_clk_port = l_in(atom, 5987);
-        break;
-    case 2:
-        core_clk_port = l_in(atom, 5918);
-        break;
-    case 3:
-        core_clk_port = pclk;
-        break;
-    default:
-        break;
-    }
-    VANTE_INTERNAL_CHECK(::vante_is_valid_power_term(core_clk_port));
-    e->set_iterm_data(l_iterm_key(3), core_clk_port);
-    e->set_iterm_data(l_iterm_key(0), core_clk_port);
-
-    const double p = l_rate(get_sa_data(), pclk);
-    const double c = l_rate(get_sa_data(), core_clk_port);
-    const double d = l_rate(get_sa_data(), pld_clk_port);
-    e->set_double_data(l_double(0), c > 0 ? p / c : 0.0);
-    e->set_double_data(l_double(1), c > 0 ? 1.0 : 0.0);
-    e->set_double_data(l_double(2), c > 0 ? d / c : 0.0);
-    e->set_bool_data(l_bool(23), true);
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hd_kespe2_hip_top(
-    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
-    const int mode = l_enum_param<CDB_HD_KESPE2_HIP_TOP_PROT_MODE_ENUM>(atom, 3526);
-    if (mode == 0 || mode == 1)
-        e->set_int_data(l_int(22), mode + 1);
-    l_populate(e, atom);
-}
+BXT_DECLARE_ENUM_TYPE(CDB_HALVEXV_CGB_X1_CLOCK_SOURCE_SEL_ENUM);
+BXT_DECLARE_ENUM_TYPE(CDB_XN_CLOCK_SOURCE_SEL_ENUM);
 
 bool VANTE_TOLVANV_HSSI_INFO::is_tx_cgb_sourced_by_x6_xn_network(const CDB_ATOM_NODE* tx_cgb_atom) {
     VANTE_INTERNAL_CHECK(tx_cgb_atom->is_hssi_pma_tx_cgb());
+    CGA_INTERFACE* cga = cga_current_interface();
+    if (!(cga != nullptr))
+        VANTE_INTERNAL_ERROR("cga_current_interface() != NULL");
     CDB_HALVEXV_CGB_X1_CLOCK_SOURCE_SEL_ENUM x1;
-    if (!l_cga()->get_enum_data(tx_cgb_atom, CGA_ENUM_X1_CLOCK_SOURCE_SEL, x1))
+    if (!cga->get_enum_data(tx_cgb_atom, CGA_ENUM_X1_CLOCK_SOURCE_SEL, x1))
         VANTE_INTERNAL_ERROR("get_enum_data(tx_cgb_atom, CGA_ENUM_X1_CLOCK_SOURCE_SEL, x1)");
     const int sel = x1.get_value();
     if (sel == 10) {
         CDB_XN_CLOCK_SOURCE_SEL_ENUM xn;
-        if (!l_cga()->get_enum_data(tx_cgb_atom, CGA_ENUM_XN_CLOCK_SOURCE_SEL, xn))
+        if (!cga->get_enum_data(tx_cgb_atom, CGA_ENUM_XN_CLOCK_SOURCE_SEL, xn))
             VANTE_INTERNAL_ERROR("get_enum_data(tx_cgb_atom, CGA_ENUM_XN_CLOCK_SOURCE_SEL, xn)");
         return xn.get_value() != 5;
     }
@@ -635,429 +114,4 @@ bool VANTE_TOLVANV_HSSI_INFO::is_tx_cgb_sourced_by_x6_xn_network(const CDB_ATOM_
         return false;
     VANTE_INTERNAL_ERROR("Unknown ENUM type when determining CGB_X1_CLOCK_SOURCE_SEL");
     return false;
-}
-
-// PLL readers.
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* e,
-                                                                       CDB_ATOM_NODE* atom) {
-    const int param_331 = l_int_param(atom, 331, 1);
-    const int param_329 = l_int_param(atom, 329, 1);
-    const int param_343 = l_int_param(atom, 343, 1);
-    CDB_ATOM_OTERM* clk_port = nullptr;
-    for (int port : {6872, 6871, 4257, 10371, 10372}) {
-        if (!atom->implements(static_cast<DB_OUTPUT_PORT_TYPE>(port)))
-            continue;
-        CDB_ATOM_OTERM* candidate = l_out(atom, port);
-        if (vante_is_valid_power_term(candidate, false)) {
-            clk_port = candidate;
-            break;
-        }
-    }
-    if (!::vante_is_valid_power_term(clk_port, false))
-        VANTE_INTERNAL_ERROR("::vante_is_valid_power_term(clk_port)");
-    e->set_oterm_data(l_oterm0, clk_port);
-
-    VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY element_type;
-    e->get_element_phys_impl_type(element_type);
-    const int kind = static_cast<int>(element_type.element);
-    if (kind == 1743) {
-        CDB_ATOM_ITERM* iterm = l_in(atom, 2895);
-        if (iterm != nullptr && iterm->is_used()) {
-            e->set_enum_data(l_enum(2), 14);
-            e->set_int_data(l_int(3), param_329);
-        } else {
-            e->set_enum_data(l_enum(2), 9);
-            e->set_int_data(l_int(3), param_331);
-        }
-    } else if (kind == 812) {
-        e->set_int_data(l_int(3), param_343);
-        e->set_enum_data(l_enum(2), 10);
-    } else {
-        VANTE_INTERNAL_ERROR("element_type.element == DEV_ELEMENT_CDR_PLL || element_type.element "
-                             "== DEV_ELEMENT_LC_PLL");
-    }
-    const VANTE_SA_DATA* sa_data = get_sa_data();
-    if (!(sa_data != nullptr))
-        VANTE_INTERNAL_ERROR("m_sa_data != NULL");
-    e->set_double_data(l_double(3),
-                       static_cast<double>(sa_data->get_toggle_rate_of_term(clk_port)));
-    l_populate(e, atom);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_pll_dpa_output(VANTE_HSSI_ELEMENT* e,
-                                                                             CDB_ATOM_NODE* atom) {
-    CDB_ATOM_NODE* pll_atom = nullptr;
-    for (auto it = atom->begin_iterm(); it != atom->end_iterm(); ++it) {
-        CDB_ATOM_ITERM* iterm = *it;
-        if (iterm == nullptr || !iterm->is_used() ||
-            static_cast<int>(iterm->get_any_usage_as()) != 6970)
-            continue;
-        if (iterm->get_source() != nullptr)
-            pll_atom = iterm->get_source()->get_my_node();
-        break;
-    }
-    if (!(pll_atom != nullptr))
-        VANTE_INTERNAL_ERROR("pll_atom != NULL");
-    e->set_enum_data(l_enum(2), l_enum_param<CDB_PLL_TYPE_ENUM>(pll_atom, 35));
-    l_populate(e, atom);
-}
-
-// Netlist propagation.
-
-namespace {
-
-typedef VANTE_HSSI_ELEMENT::ELEMENT_LIST ELEMENT_LIST;
-
-VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY l_any(int kind) {
-    return VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY(
-        static_cast<DEV_ELEMENT_ENUM>(kind),
-        static_cast<DEV_PHYS_IMPL_ENUM>(VANTE_HSSI_ANY_PHYS_IMPL));
-}
-
-bool l_true(const VANTE_HSSI_ELEMENT* e, int key) {
-    return e->is_valid_bool_enum(l_bool(key)) && e->get_bool_data(l_bool(key));
-}
-bool l_populated(const VANTE_HSSI_ELEMENT* e) {
-    return l_true(e, 1);
-}
-bool l_has_index(const VANTE_HSSI_ELEMENT* e) {
-    return e->is_valid_int_enum(DEV_POWER_HSSI_INT_BONDING_INDEX);
-}
-
-// The children of a type; none when the type is not in the map.
-ELEMENT_LIST l_kids(VANTE_HSSI_ELEMENT* e, int kind) {
-    if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(kind)))
-        return ELEMENT_LIST();
-    return e->get_child_elements(l_any(kind));
-}
-
-bool l_is_kind1_usage(int u) {
-    return u == 385 || u == 393 || u == 394 || u == 667 || u == 669 || u == 4617;
-}
-bool l_is_tx_cgb_usage(int u) {
-    static const int usages[] = {1508, 1555, 1763, 1879, 2207, 2347, 2580, 2713, 3398, 3612,
-                                 3791, 3860, 4192, 7755, 7756, 7757, 7758, 7764, 7765};
-    for (int v : usages)
-        if (u == v)
-            return true;
-    return false;
-}
-bool l_is_tx_ser_usage(int u) {
-    return u == 4775 || u == 7769;
-}
-bool l_is_tx_pcs_pma_usage(int u) {
-    return u == 7773;
-}
-
-bool l_passes_through(const CDB_ATOM_NODE* node) {
-    return node->is_bonding_pass_through_kind_1() || node->is_bonding_pass_through_kind_3() ||
-           node->is_hssi_pma_tx_cgb() || node->is_hssi_pma_tx_ser() ||
-           node->is_hssi_tx_pcs_pma_interface();
-}
-
-// The used, connected outputs of the atom through which it passes the index on.
-void l_pass_through_outputs(const CDB_ATOM_NODE* node, MEM_STL_VECTOR<CDB_ATOM_OTERM*>& out) {
-    if (node->is_bonding_pass_through_kind_3() && !node->is_bonding_pass_through_kind_1()) {
-        CDB_ATOM_OTERM* oterm = l_out(node, 22);
-        if (oterm != nullptr && oterm->is_used() && cdb_is_connected(oterm))
-            out.push_back(oterm);
-        return;
-    }
-    bool (*test)(int) = nullptr;
-    if (node->is_bonding_pass_through_kind_1())
-        test = &l_is_kind1_usage;
-    else if (node->is_hssi_pma_tx_cgb())
-        test = &l_is_tx_cgb_usage;
-    else if (node->is_hssi_pma_tx_ser())
-        test = &l_is_tx_ser_usage;
-    else if (node->is_hssi_tx_pcs_pma_interface())
-        test = &l_is_tx_pcs_pma_usage;
-    else
-        VANTE_INTERNAL_ERROR(("Unknown atom type (" +
-                              DBS_TRANSLATOR::get_debug_string_name(node->get_atom_type()) +
-                              ") in propagate_bonding_index_through_element.")
-                                 .c_str());
-    for (auto it = node->begin_oterm(); it != node->end_oterm(); ++it) {
-        CDB_ATOM_OTERM* oterm = *it;
-        if (oterm != nullptr && oterm->is_used() && cdb_is_connected(oterm) &&
-            test(static_cast<int>(oterm->get_any_usage_as())))
-            out.push_back(oterm);
-    }
-}
-
-} // namespace
-
-void VANTE_TOLVANV_HSSI_INFO::walk_bonding(CDB_ATOM_OTERM* start_oterm, CDB_ATOM_NODE* start_atom,
-                                           int index) {
-    MEM_STL_VECTOR<CDB_ATOM_OTERM*> pending;
-    BXT_HASH<const CDB_ATOM_NODE*, bool> passed;
-    if (start_atom != nullptr) {
-        passed.insert(std::make_pair(static_cast<const CDB_ATOM_NODE*>(start_atom), true));
-        l_pass_through_outputs(start_atom, pending);
-    }
-    if (start_oterm != nullptr)
-        pending.push_back(start_oterm);
-    while (!pending.empty()) {
-        CDB_ATOM_OTERM* oterm = pending.back();
-        pending.pop_back();
-        // Later outputs are pushed first so that the walk visits them in terminal order.
-        MEM_STL_VECTOR<CDB_ATOM_NODE*> through;
-        for (auto it = oterm->begin_iterm_fanout(); it != oterm->end_iterm_fanout(); ++it) {
-            CDB_ATOM_ITERM* iterm = *it;
-            if (iterm == nullptr)
-                continue;
-            CDB_ATOM_NODE* node = iterm->get_my_node();
-            const unsigned gid = node->get_location_index();
-            if (!node->is_pll() && hssi_element_gid_exists(gid)) {
-                VANTE_HSSI_ELEMENT& element = get_hssi_element_by_gid(gid);
-                if (l_has_index(&element) &&
-                    element.get_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX) == index)
-                    continue;
-                element.set_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX, index);
-            }
-            if (l_passes_through(node) && passed.count(node) == 0) {
-                passed.insert(std::make_pair(static_cast<const CDB_ATOM_NODE*>(node), true));
-                through.push_back(node);
-            }
-        }
-        MEM_STL_VECTOR<CDB_ATOM_OTERM*> next;
-        for (CDB_ATOM_NODE* node : through)
-            l_pass_through_outputs(node, next);
-        for (auto it = next.rbegin(); it != next.rend(); ++it)
-            pending.push_back(*it);
-    }
-}
-
-void VANTE_TOLVANV_HSSI_INFO::set_bonding_index_on_fanout(CDB_ATOM_OTERM* oterm, int index) {
-    walk_bonding(oterm, nullptr, index);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom,
-                                                                      int index) {
-    walk_bonding(nullptr, atom, index);
-}
-
-void VANTE_TOLVANV_HSSI_INFO::propagate_cdb_atom_netlist_info_strip() {
-    if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(699)))
-        return;
-    for (VANTE_HSSI_ELEMENT* strip : get_hssi_elements_by_type(l_any(699))) {
-        VANTE_INTERNAL_CHECK(strip->get_element_gid() != DEV_ILLEGAL_GLOBAL_ID);
-        if (VANTE_HSSI_INFO_HELPERS::propagate_and_match_enum_data_upwards(strip, l_enum(6)))
-            VANTE_HSSI_INFO_HELPERS::propagate_enum_data_downwards(strip, l_enum(6));
-        VANTE_HSSI_INFO_HELPERS::propagate_and_match_bool_data_upwards(strip, l_bool(22));
-        vante_hssi_match_populated_upwards(strip);
-        VANTE_HSSI_INFO_HELPERS::propagate_and_match_enum_data_upwards(strip, l_enum(12));
-    }
-}
-
-void VANTE_TOLVANV_HSSI_INFO::propagate_bonding_index() {
-    int index = 1;
-    for (int kind : {1743, 812, 1794}) {
-        if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(kind)))
-            continue;
-        const ELEMENT_LIST plls = get_hssi_elements_by_type(l_any(kind));
-        for (VANTE_HSSI_ELEMENT* pll : plls) {
-            VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY key;
-            pll->get_element_phys_impl_type(key);
-            const int phys_impl = static_cast<int>(key.phys_impl);
-            if (!l_populated(pll) || !pll->is_valid_atom_enum(l_atom0) || phys_impl == 469 ||
-                phys_impl == 473)
-                continue;
-            if (pll->is_valid_enum_enum(l_enum(2)) && pll->get_enum_data(l_enum(2)) == 14)
-                continue;
-            CDB_ATOM_NODE* atom = pll->get_atom_data(l_atom0);
-            if (!(atom != nullptr && vante_is_valid_power_atom(atom)))
-                VANTE_INTERNAL_ERROR("atom != NULL && vante_is_valid_power_atom(atom)");
-            pll->set_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX, index);
-            for (auto it = atom->begin_oterm(); it != atom->end_oterm(); ++it) {
-                CDB_ATOM_OTERM* oterm = *it;
-                if (oterm != nullptr && oterm->is_used() && cdb_is_connected(oterm))
-                    set_bonding_index_on_fanout(oterm, index);
-            }
-            ++index;
-        }
-    }
-
-    const bool have_pcs = VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(823));
-    const bool have_pma = VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(822));
-    if (have_pcs) {
-        for (VANTE_HSSI_ELEMENT* pcs : get_hssi_elements_by_type(l_any(823))) {
-            if (!l_populated(pcs))
-                continue;
-            if (!(pcs->is_valid_int_enum(DEV_POWER_HSSI_INT_LOCATION_X) &&
-                  pcs->is_valid_int_enum(DEV_POWER_HSSI_INT_LOCATION_Y)))
-                VANTE_INTERNAL_ERROR("hssi_pcs_channel->is_valid_int_enum(DEV_POWER_HSSI_INT_"
-                                     "LOCATION_X) && hssi_pcs_channel->is_valid_int_enum(DEV_"
-                                     "POWER_HSSI_INT_LOCATION_Y)");
-            VANTE_HSSI_ELEMENT* hssi_pma_channel = nullptr;
-            if (have_pma) {
-                for (VANTE_HSSI_ELEMENT* pma : get_hssi_elements_by_type(l_any(822))) {
-                    if (!(pma->is_valid_int_enum(DEV_POWER_HSSI_INT_LOCATION_X) &&
-                          pma->is_valid_int_enum(DEV_POWER_HSSI_INT_LOCATION_Y)))
-                        VANTE_INTERNAL_ERROR(
-                            "hssi_pma_channel_temp->is_valid_int_enum(DEV_POWER_HSSI_INT_"
-                            "LOCATION_X) && hssi_pma_channel_temp->is_valid_int_enum(DEV_POWER_"
-                            "HSSI_INT_LOCATION_Y)");
-                    if (pma->get_int_data(DEV_POWER_HSSI_INT_LOCATION_X) ==
-                            pcs->get_int_data(DEV_POWER_HSSI_INT_LOCATION_X) &&
-                        pma->get_int_data(DEV_POWER_HSSI_INT_LOCATION_Y) ==
-                            pcs->get_int_data(DEV_POWER_HSSI_INT_LOCATION_Y)) {
-                        hssi_pma_channel = pma;
-                        break;
-                    }
-                }
-            }
-            VANTE_INTERNAL_CHECK(hssi_pma_channel != NULL);
-            for (int kind : {1775}) {
-                const ELEMENT_LIST tx_pcs_vector = l_kids(pcs, kind);
-                VANTE_INTERNAL_CHECK(tx_pcs_vector.size() == 1);
-                VANTE_HSSI_ELEMENT* tx_pcs = tx_pcs_vector[0];
-                if (!l_populated(tx_pcs))
-                    continue;
-                const ELEMENT_LIST tx_ser_vector = l_kids(hssi_pma_channel, 1785);
-                if (!((tx_ser_vector.size() == 1) && l_populated(tx_ser_vector[0]) &&
-                      l_has_index(tx_ser_vector[0])))
-                    VANTE_INTERNAL_ERROR(
-                        "(tx_ser_vector.size() == 1) && "
-                        "tx_ser_vector[0]->is_valid_bool_enum(DEV_POWER_HSSI_BOOL_ELEMENT_"
-                        "POPULATED) && "
-                        "tx_ser_vector[0]->get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED) "
-                        "&& tx_ser_vector[0]->is_valid_int_enum(DEV_POWER_HSSI_INT_BONDING_"
-                        "INDEX)");
-                const int tx_ser_bonding_index =
-                    tx_ser_vector[0]->get_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX);
-                if (!l_has_index(tx_pcs))
-                    tx_pcs->set_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX, tx_ser_bonding_index);
-                else if (!(tx_pcs->get_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX) ==
-                           tx_ser_bonding_index))
-                    VANTE_INTERNAL_ERROR("tx_pcs_vector[0]->get_int_data(DEV_POWER_HSSI_INT_"
-                                         "BONDING_INDEX) == tx_ser_bonding_index");
-            }
-            for (int kind : {1774}) {
-                const ELEMENT_LIST rx_pcs_vector = l_kids(pcs, kind);
-                VANTE_INTERNAL_CHECK(rx_pcs_vector.size() == 1);
-                VANTE_HSSI_ELEMENT* rx_pcs = rx_pcs_vector[0];
-                if (!l_populated(rx_pcs) || l_has_index(rx_pcs))
-                    continue;
-                const int twin = 1775;
-                const ELEMENT_LIST twins = l_kids(pcs, twin);
-                int i = 0;
-                if (twins.size() == 1 && l_populated(twins[0]) && l_has_index(twins[0]))
-                    i = twins[0]->get_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX);
-                rx_pcs->set_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX, i);
-            }
-        }
-    }
-
-    if (!have_pma)
-        return;
-    for (VANTE_HSSI_ELEMENT* pma : get_hssi_elements_by_type(l_any(822))) {
-        if (!l_populated(pma))
-            continue;
-        const ELEMENT_LIST rx_buf_vector = l_kids(pma, 1781);
-        VANTE_INTERNAL_CHECK(rx_buf_vector.size() == 1);
-        VANTE_HSSI_ELEMENT* rx_buf = rx_buf_vector[0];
-        if (!l_populated(rx_buf) || l_has_index(rx_buf))
-            continue;
-        const ELEMENT_LIST tx_ser_vector = l_kids(pma, 1785);
-        VANTE_INTERNAL_CHECK(tx_ser_vector.size() == 1);
-        int i = 0;
-        if (l_populated(tx_ser_vector[0]) && l_has_index(tx_ser_vector[0]))
-            i = tx_ser_vector[0]->get_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX);
-        rx_buf->set_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX, i);
-        const ELEMENT_LIST rx_deser_vector = l_kids(pma, 1782);
-        VANTE_INTERNAL_CHECK(rx_deser_vector.size() == 1);
-        if (l_populated(rx_deser_vector[0]) && !l_has_index(rx_deser_vector[0]))
-            rx_deser_vector[0]->set_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX, i);
-    }
-}
-
-void VANTE_TOLVANV_HSSI_INFO::propagate_cdb_atom_netlist_info() {
-    propagate_cdb_atom_netlist_info_strip();
-    propagate_bonding_index();
-
-    CMP_FACADE* facade = vante_lib_get_cmp_facade();
-    VOLTAGE_OPTION_TABLE voltage_options(61);
-    VOLTAGE_TABLE voltages(61);
-    CUT_VOLTAGE_UTIL::read_voltage_options_from_acf(facade, &voltage_options);
-    CUT_VOLTAGE_UTIL::read_voltages_from_acf(facade, &voltages);
-
-    if (VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(699))) {
-        const ELEMENT_LIST strips = get_hssi_elements_by_type(l_any(699));
-        for (VANTE_HSSI_ELEMENT* strip : strips) {
-            const unsigned gid = strip->get_element_gid();
-            VANTE_INTERNAL_CHECK(gid != DEV_ILLEGAL_GLOBAL_ID);
-            propagate_voltage_info_from_cdb_atom_netlist_strip(voltages, voltage_options, strip);
-        }
-    }
-
-    for (VANTE_HSSI_ELEMENT* element : get_hssi_elements()) {
-        const unsigned gid = element->get_element_gid();
-        if (gid == DEV_ILLEGAL_GLOBAL_ID)
-            continue;
-        for (DEV_POWER_SUPPLY_ENUM s : CUT_VOLTAGE_UTIL::get_power_supplies_of_element(gid)) {
-            const int supply = static_cast<int>(s);
-            if (supply == 12)
-                continue;
-            const DEV_POWER_REGION_ENUM region = element->get_power_region_of_element(gid, s);
-            unsigned bank = 0;
-            if (supply == 24 && element->is_valid_int_enum(l_int(13)))
-                bank = static_cast<unsigned>(element->get_int_data(l_int(13)));
-            const int v = CUT_VOLTAGE_UTIL::get_voltage(facade, s, region, bank);
-            element->append_2d_int_data(static_cast<DEV_POWER_HSSI_2D_INT_DATA_ENUM>(0),
-                                        {supply, v});
-            if (supply == 23)
-                element->set_enum_data(l_enum(6),
-                                       static_cast<int>(CUT_VOLTAGE_UTIL::get_voltage_enum(v)));
-            if (supply == 24)
-                element->set_enum_data(DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE,
-                                       static_cast<int>(CUT_VOLTAGE_UTIL::get_voltage_enum(v)));
-        }
-    }
-}
-
-void VANTE_TOLVANV_HSSI_INFO::propagate_voltage_info_from_cdb_atom_netlist_strip(
-    const VOLTAGE_TABLE&, const VOLTAGE_OPTION_TABLE& voltage_options, VANTE_HSSI_ELEMENT* strip) {
-    VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY hssi_strip_key;
-    strip->get_element_phys_impl_type(hssi_strip_key);
-    VANTE_INTERNAL_CHECK(hssi_strip_key.element == DEV_ELEMENT_HSSI_STRIP);
-    CDB_CHIP_DB_ENTRY* chip = vante_lib_get_cdb_chip_db_entry();
-    if (!(chip != nullptr))
-        VANTE_INTERNAL_ERROR("chip != NULL");
-    const bool bonded = l_true(strip, 0);
-    const bool populated = l_populated(strip);
-    bool option_hit = false;
-    const unsigned gid = strip->get_element_gid();
-    for (DEV_POWER_SUPPLY_ENUM s : CUT_VOLTAGE_UTIL::get_power_supplies_of_element(gid)) {
-        const int supply = static_cast<int>(s);
-        const DEV_POWER_REGION_ENUM region = strip->get_power_region_of_element(gid, s);
-        const int r = static_cast<int>(region);
-        if (supply == 20 || supply == 21 || supply == 22 || supply == 23 || supply == 45) {
-            int option_type = 0;
-            if (r == 0)
-                option_type = 4;
-            else if (r == 1)
-                option_type = 0;
-            else if (r == 2)
-                option_type = 1;
-            else
-                VANTE_INTERNAL_ERROR("Unknown power region.");
-            auto it = voltage_options.find(static_cast<DEV_VOLTAGE_OPTION_TYPE_ENUM>(option_type));
-            const bool hit = it != voltage_options.end() && static_cast<int>(it->second) == 1;
-            if (hit)
-                option_hit = true;
-            if (!(populated || (hit && bonded)))
-                chip->set_power_region_voltage(s, region, 0, 0);
-        }
-    }
-    for (VANTE_HSSI_ELEMENT* child : l_kids(strip, 820)) {
-        if (populated || (option_hit && bonded))
-            continue;
-        const DEV_POWER_REGION_ENUM r = child->get_power_region_of_element(
-            child->get_element_gid(), static_cast<DEV_POWER_SUPPLY_ENUM>(24));
-        chip->set_power_region_voltage(static_cast<DEV_POWER_SUPPLY_ENUM>(48), r, 0, 0);
-        chip->set_power_region_voltage(static_cast<DEV_POWER_SUPPLY_ENUM>(24), r, 0, 0);
-    }
-    vante_lib_force_chip_db_entry_voltage_from_ini();
 }

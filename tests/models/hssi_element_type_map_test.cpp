@@ -4,7 +4,8 @@
 // ends by emptying it again.
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicetext/dstr.h"
-#include "power/vante/vante_hssi_element_type_map.h"
+#include "hostlib_reports/msg.h"
+#include "power/vante/vante_hssi_element.h"
 #include "testsupport/host_test.h"
 
 #include <memory>
@@ -13,7 +14,7 @@
 
 namespace {
 
-typedef VANTE_HSSI_ELEMENT_TYPE_MAP MAP;
+typedef VANTE_HSSI_ELEMENT MAP;
 typedef VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY KEY;
 
 KEY l_key(int element, int phys_impl) {
@@ -123,6 +124,8 @@ TEST_F(HssiElementTypeMapTest, AbsentKeysTypesAndTables) {
     EXPECT_TRUE(MAP::element_phys_impl_key_exists(l_key(194, 570)));
     EXPECT_INTERNAL_ERROR(MAP::get_hssi_element_type(l_key(194, 5)),
                           "iter != s_element_phys_impl_to_int_hash.end()");
+    // The map belongs to the transceiver element and reports with the element's source.
+    EXPECT_EQ("power/vante/vante_hssi_info", MSG_INTERNAL_ERROR::hb_last().file);
     struct CASE {
         int type;
         bool exists;

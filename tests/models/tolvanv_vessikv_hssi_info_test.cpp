@@ -9,7 +9,9 @@
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicegraph/dygr.h"
 #include "hostlib_devicemgr/dmgr.h"
+#include "hostlib_reports/msg.h"
 #include "hostlib_settings/cfg.h"
+#include "power/vante/vante_halvexv_hssi_info.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_output_signal_data.h"
 #include "power/vante/vante_sa_data.h"
@@ -51,6 +53,10 @@ class OPEN_VESSIKV : public VANTE_VESSIKV_HSSI_INFO {
 public:
     using VANTE_VESSIKV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
     using VANTE_VESSIKV_HSSI_INFO::propagate_bonding_index;
+};
+class OPEN_HALVEXV : public VANTE_HALVEXV_HSSI_INFO {
+public:
+    using VANTE_HALVEXV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
 };
 
 const DEV_POWER_HSSI_INT_DATA_ENUM l_index = DEV_POWER_HSSI_INT_BONDING_INDEX;
@@ -574,6 +580,46 @@ TEST_F(TolvanvHssiInfoTest, FullFillWithRtcMarkedSerializer) {
         EXPECT_EQ(c.pcs_index, at(1775).get_int_data(l_index));
         EXPECT_EQ(c.pcs_index, at(1774).get_int_data(l_index));
         m_model.reset();
+    }
+}
+
+// The three families share one implementation; its internal errors name the family that runs it.
+TEST_F(TolvanvHssiInfoTest, InternalErrorsNameTheFamilySource) {
+    OPEN_HALVEXV halvexv;
+    OPEN_TOLVANV tolvanv;
+    OPEN_VESSIKV vessikv;
+    struct CASE {
+        const char* path;
+        VANTE_HSSI_INFO* model;
+        void (*fill)(VANTE_HSSI_INFO*, VANTE_HSSI_ELEMENT*, CDB_ATOM_NODE*);
+    };
+    const CASE cases[] = {
+        {"power/vante/vante_halvexv_hssi_info", &halvexv,
+         [](VANTE_HSSI_INFO* m, VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* a) {
+             static_cast<OPEN_HALVEXV*>(m)->fill_in_hssi_info_from_cdb_atom(e, a);
+         }},
+        {"power/vante/vante_tolvanv_hssi_info", &tolvanv,
+         [](VANTE_HSSI_INFO* m, VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* a) {
+             static_cast<OPEN_TOLVANV*>(m)->fill_in_hssi_info_from_cdb_atom(e, a);
+         }},
+        {"power/vante/vante_vessikv_hssi_info", &vessikv,
+         [](VANTE_HSSI_INFO* m, VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* a) {
+             static_cast<OPEN_VESSIKV*>(m)->fill_in_hssi_info_from_cdb_atom(e, a);
+         }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        c.model->build_hssi_info_from_device_database(m_device.get());
+        CDB_ATOM_NODE* atom = m_design->add_node(7, {});
+        EXPECT_INTERNAL_ERROR(c.fill(c.model, nullptr, atom), "hssi_element != NULL");
+        EXPECT_EQ(c.path, MSG_INTERNAL_ERROR::hb_last().file);
+        // A reader's error: an 8G TX PCS reference-clock selection it does not know.
+        CGA_INTERFACE::hb_set_enum(atom, 4870, 2);
+        EXPECT_INTERNAL_ERROR(
+            c.fill(c.model, &c.model->get_hssi_element_by_gid(l_gid(1775)), atom),
+            "No refclk clock found for HSSI 8G TX PCS.");
+        EXPECT_EQ(c.path, MSG_INTERNAL_ERROR::hb_last().file);
+        EXPECT_EQ("VANTE", MSG_INTERNAL_ERROR::hb_last().module);
     }
 }
 
