@@ -3,7 +3,7 @@
 # asks apt only for packages that are not installed yet.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev flex bison
-          nlohmann-json3-dev)
+          nlohmann-json3-dev locales-all)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

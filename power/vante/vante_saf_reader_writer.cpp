@@ -9,13 +9,14 @@
 #include "power/vante/vante_saf_reader.h"
 #include "power/vante/vante_saf_writer.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <locale>
+#include <cstring>
 
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
 #include "hostlib_buildinfo/ver.h"
@@ -30,6 +31,7 @@
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_msg_common.h"
 #include "power/vante/vante_sa_data.h"
+#include "power/vante/vante_saf_numbers.h"
 #include "power/vante/vante_velmora_ini.h"
 
 namespace {
@@ -84,11 +86,16 @@ const char l_end_section_keyword[] = "END_OUTPUT_SIGNAL_INFO";
 typedef BXT_HASH<MEM_STL_STRING, unsigned long long> DEFINED_FLAG_MAP;
 typedef BXT_HASH<MEM_STL_STRING, VANTE_OUTPUT_SIGNAL_FLAG_ENUM> ACCEPTED_FLAG_MAP;
 
-// "0x%x" of a 32-bit value.
+// "0x%x" of a 32-bit value into out (at least 11 characters of room); gives the end.
+char* l_write_hex(char* out, unsigned value) {
+    out[0] = '0';
+    out[1] = 'x';
+    return std::to_chars(out + 2, out + 10, value, 16).ptr;
+}
+
 MEM_STL_STRING l_hex_text(unsigned value) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%x", value);
-    return MEM_STL_STRING(text);
+    return MEM_STL_STRING(text, l_write_hex(text, value));
 }
 
 // A line number as the messages and debug texts take it.
@@ -172,14 +179,58 @@ void l_debug_name_left_out(const HDB_INSTANCE_NAME* name) {
                       name->get_short_hpath(0).c_str());
 }
 
-void l_write_indent(std::ostream& out, size_t depth) {
-    for (size_t i = 0; i < depth; ++i)
-        out.put(' ');
+// The text of a file being written, gathered in memory and handed to the stream in large
+// pieces. Numbers are written the same way whatever locale the host program runs in.
+class L_SAF_TEXT {
+public:
+    explicit L_SAF_TEXT(std::ofstream* out) : m_out(out) { m_text.reserve(l_piece_size * 2); }
+    L_SAF_TEXT(const L_SAF_TEXT&) = delete;
+    L_SAF_TEXT& operator=(const L_SAF_TEXT&) = delete;
+
+    L_SAF_TEXT& operator<<(const char* text) { return append(text, std::strlen(text)); }
+    L_SAF_TEXT& operator<<(const MEM_STL_STRING& text) {
+        return append(text.data(), text.size());
+    }
+    L_SAF_TEXT& operator<<(char c) { return append(&c, 1); }
+    L_SAF_TEXT& operator<<(float value) {
+        char text[VANTE_SAF_FLOAT_TEXT_SIZE];
+        return append(text, static_cast<size_t>(vante_saf_write_float(text, value) - text));
+    }
+    L_SAF_TEXT& hex(unsigned value) {
+        char text[16];
+        return append(text, static_cast<size_t>(l_write_hex(text, value) - text));
+    }
+    L_SAF_TEXT& indent(size_t depth) {
+        m_text.append(depth, ' ');
+        return *this;
+    }
+    // Hands the rest to the stream.
+    void flush() {
+        m_out->write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+        m_text.clear();
+    }
+
+private:
+    static constexpr size_t l_piece_size = 1 << 20;
+
+    L_SAF_TEXT& append(const char* text, size_t length) {
+        m_text.append(text, length);
+        if (m_text.size() >= l_piece_size)
+            flush();
+        return *this;
+    }
+
+    std::ofstream* m_out; // the file, not owned
+    MEM_STL_STRING m_text; // text not yet handed to it
+};
+
+void l_write_indent(L_SAF_TEXT& out, size_t depth) {
+    out.indent(depth);
 }
 
 // The line of one record: values and mask when both values are set, a commented name when
 // neither is (outside a customer release), nothing otherwise.
-void l_write_signal_line(VANTE_SAF_WRITER_BODY* body, std::ostream& out, size_t depth,
+void l_write_signal_line(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, size_t depth,
                          const char* name, const char* suffix,
                          const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
     float toggle_rate = output_signal_data->get_toggle_rate();
@@ -194,17 +245,18 @@ void l_write_signal_line(VANTE_SAF_WRITER_BODY* body, std::ostream& out, size_t 
                 mask |= 1u << flag;
         }
         l_write_indent(out, depth);
-        out << name << suffix << ' ' << l_hex_text(mask) << ' ' << toggle_rate << ' '
+        out << name << suffix << ' ';
+        out.hex(mask) << ' ' << toggle_rate << ' '
             << static_probability << ";\n";
     } else if (!has_toggle_rate && !has_static_probability && !body->m_customer_release) {
-        out.put('#');
+        out << '#';
         l_write_indent(out, depth);
         out << name << suffix << ";\n";
     }
 }
 
 // The lines of one name at depth; true when it is a hierarchy line whose children follow.
-bool l_write_name(VANTE_SAF_WRITER_BODY* body, std::ostream& out, HDB_INSTANCE_NAME* name,
+bool l_write_name(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, HDB_INSTANCE_NAME* name,
                   size_t depth) {
     CDB_ATOM_OTERM* oterm = name->get_oterm_link();
     if (name->begin_child() != name->end_child() && oterm == nullptr) {
@@ -256,7 +308,7 @@ bool l_write_name(VANTE_SAF_WRITER_BODY* body, std::ostream& out, HDB_INSTANCE_N
     return false;
 }
 
-void l_write_header(std::ostream& out, const MEM_STL_STRING& full_path, bool simulator,
+void l_write_header(L_SAF_TEXT& out, const MEM_STL_STRING& full_path, bool simulator,
                     bool glitch_filtering) {
     out << gen_get_legal_text("# ") << '\n';
     out << "# Signal Activity File Name: \"" << full_path << "\"\n";
@@ -280,11 +332,12 @@ void l_write_header(std::ostream& out, const MEM_STL_STRING& full_path, bool sim
     out << l_format_version_keyword << ' ' << 1.0f << ";\n\n";
 }
 
-void l_write_flag_definitions(std::ostream& out) {
+void l_write_flag_definitions(L_SAF_TEXT& out) {
     for (unsigned flag = 0; flag < l_num_flags; ++flag) {
         out << l_define_flag_keyword << ' '
             << vante_get_user_string_for_enum(static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(flag))
-            << ' ' << l_hex_text(1u << flag) << ";\n";
+            << ' ';
+        out.hex(1u << flag) << ";\n";
     }
     out << '\n';
 }
@@ -292,7 +345,7 @@ void l_write_flag_definitions(std::ostream& out) {
 // The section: every child of the root at depth 1 and, below each hierarchy line, its children
 // one level deeper, in child order. The walk keeps its own stack, so deep hierarchies cannot
 // exhaust the thread's.
-void l_write_section(VANTE_SAF_WRITER_BODY* body, std::ostream& out, HDB_INSTANCE_NAME* root) {
+void l_write_section(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, HDB_INSTANCE_NAME* root) {
     out << l_begin_section_keyword << ";\n\n";
     out << "# Output Signal Information Line Format Description:\n\n";
     out << "# <one or more spaces><partial output signal name><spaces>[<flags mask><spaces>"
@@ -320,7 +373,7 @@ void l_write_section(VANTE_SAF_WRITER_BODY* body, std::ostream& out, HDB_INSTANC
     out << '\n' << l_end_section_keyword << ";\n\n";
 }
 
-void l_write_percentage(std::ostream& out, const char* keyword, float percentage) {
+void l_write_percentage(L_SAF_TEXT& out, const char* keyword, float percentage) {
     if (percentage != POWER_FLOAT_OPEN)
         out << keyword << ' ' << percentage << ";\n\n";
 }
@@ -358,8 +411,7 @@ bool VANTE_SAF_WRITER::write_out_signal_activity_file(bool simulator, bool glitc
                                 nullptr);
         return false;
     }
-    // Numbers are written the same way whatever locale the host program runs in.
-    out.imbue(std::locale::classic());
+    L_SAF_TEXT text(&out);
 
     VANTE_SA_DATA* sa_data = m_body->m_vante_sa_data;
     HDB_INSTANCE_NAME* root_name = sa_data->get_action_pt_instance()->get_m_rooted_at();
@@ -371,12 +423,13 @@ bool VANTE_SAF_WRITER::write_out_signal_activity_file(bool simulator, bool glitc
     CDB_ATOM_NETLIST* atom_netlist = sa_data->get_atom_netlist();
     vante_lib_connect_hdb_names_to_oterms(atom_netlist);
 
-    l_write_header(out, full_path, simulator, glitch_filtering);
-    l_write_flag_definitions(out);
-    l_write_section(m_body, out, root_name);
-    l_write_percentage(out, l_toggle_percentage_keyword, sa_data->get_toggle_percentage());
-    l_write_percentage(out, l_unknown_percentage_keyword,
+    l_write_header(text, full_path, simulator, glitch_filtering);
+    l_write_flag_definitions(text);
+    l_write_section(m_body, text, root_name);
+    l_write_percentage(text, l_toggle_percentage_keyword, sa_data->get_toggle_percentage());
+    l_write_percentage(text, l_unknown_percentage_keyword,
                        sa_data->get_percentage_of_time_signals_spent_in_unknown_state());
+    text.flush();
 
     vante_lib_disconnect_hdb_names_from_oterms(atom_netlist);
     out.close();
@@ -444,7 +497,6 @@ struct VANTE_SAF_READER_BODY {
     VANTE_SAF_FLAG_TABLE m_flag_table;              // the file's flag definitions
     long long m_line_number = 0;                    // line last read; 0 before the first
     MEM_STL_STRING m_stl_file_line;                 // the line last read, without its line feed
-    MEM_STL_STRING m_number_token;                  // working text of a decimal number
     bool m_section_read = false;                    // the file's section has begun
     MSG_POST* m_pending_error = nullptr;            // owned content error of the file, posted
                                                     // with its line when the file is closed
@@ -457,7 +509,7 @@ typedef MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> INSTANCE_LIST;
 
 // ---- Lines and tokens --------------------------------------------------------------------------
 
-enum L_LINE_STATUS { L_LINE_READ, L_LINE_END_OF_FILE, L_LINE_READ_ERROR };
+enum L_LINE_STATUS { L_LINE_READ, L_LINE_END_OF_FILE, L_LINE_READ_ERROR, L_LINE_TOO_LONG };
 
 bool l_is_blank(char c) {
     return c == ' ' || c == '\r';
@@ -491,17 +543,81 @@ bool l_is_skipped_line(const MEM_STL_STRING& line) {
     return pos == line.size() || line[pos] == '#';
 }
 
-// Reads the next line whole, whatever its length. A failing stream is an error, never the end.
-L_LINE_STATUS l_read_line(BODY* body, std::istream& in) {
+// The lines of an open file, read in large blocks. A line may be as long as l_max_line_length;
+// a longer one (a file of no line feeds, such as a device that gives zeros forever) is refused
+// rather than held in memory.
+class L_SAF_LINES {
+public:
+    explicit L_SAF_LINES(std::FILE* file) : m_file(file), m_buffer(l_block_size) {}
+
+    // The next line, without its line feed, into *line; the last line needs no line feed. A
+    // failing read is an error, never the end.
+    L_LINE_STATUS next(MEM_STL_STRING* line) {
+        for (;;) {
+            const char* data = m_buffer.data();
+            const void* feed = std::memchr(data + m_scanned, '\n', m_end - m_scanned);
+            if (feed != nullptr) {
+                const char* stop = static_cast<const char*>(feed);
+                line->assign(data + m_begin, stop);
+                m_begin = m_scanned = static_cast<size_t>(stop - data) + 1;
+                return L_LINE_READ;
+            }
+            m_scanned = m_end;
+            if (m_at_end) {
+                if (m_begin == m_end)
+                    return L_LINE_END_OF_FILE;
+                line->assign(data + m_begin, data + m_end);
+                m_begin = m_end;
+                return L_LINE_READ;
+            }
+            if (m_end - m_begin > l_max_line_length)
+                return L_LINE_TOO_LONG;
+            L_LINE_STATUS status = fill();
+            if (status != L_LINE_READ)
+                return status;
+        }
+    }
+
+private:
+    static constexpr size_t l_block_size = 1 << 20;
+    static constexpr size_t l_max_line_length = 4 << 20;
+
+    // Moves the line begun to the front and reads the next block behind it.
+    L_LINE_STATUS fill() {
+        size_t kept = m_end - m_begin;
+        if (m_begin != 0)
+            std::memmove(m_buffer.data(), m_buffer.data() + m_begin, kept);
+        m_begin = 0;
+        m_scanned = m_end = kept;
+        if (m_buffer.size() - m_end < l_block_size)
+            m_buffer.resize(m_end + l_block_size);
+        size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
+        m_end += got;
+        if (got == 0) {
+            if (std::ferror(m_file))
+                return L_LINE_READ_ERROR;
+            m_at_end = true;
+        }
+        return L_LINE_READ;
+    }
+
+    std::FILE* m_file;             // the open file, not owned
+    MEM_STL_VECTOR<char> m_buffer; // bytes read and not yet handed out, from m_begin to m_end
+    size_t m_begin = 0;            // start of the next line
+    size_t m_scanned = 0;          // bytes up to here hold no line feed of the next line
+    size_t m_end = 0;              // end of the bytes read
+    bool m_at_end = false;         // the file has no more bytes
+};
+
+// Reads the next line whole.
+L_LINE_STATUS l_read_line(BODY* body, L_SAF_LINES& in) {
     if (body->m_line_number < LLONG_MAX)
         ++body->m_line_number;
-    if (std::getline(in, body->m_stl_file_line))
-        return L_LINE_READ;
-    return in.bad() ? L_LINE_READ_ERROR : L_LINE_END_OF_FILE;
+    return in.next(&body->m_stl_file_line);
 }
 
 // Reads lines up to the next one that is neither blank nor a comment.
-L_LINE_STATUS l_read_significant_line(BODY* body, std::istream& in) {
+L_LINE_STATUS l_read_significant_line(BODY* body, L_SAF_LINES& in) {
     for (;;) {
         L_LINE_STATUS status = l_read_line(body, in);
         if (status != L_LINE_READ || !l_is_skipped_line(body->m_stl_file_line))
@@ -509,52 +625,20 @@ L_LINE_STATUS l_read_significant_line(BODY* body, std::istream& in) {
     }
 }
 
-// A decimal number: a token that the C library's float conversion reads completely. The value
-// may be NaN or infinite; every user of a number checks its range with comparisons that fail
-// for those.
-bool l_parse_decimal(BODY* body, const MEM_STL_STRING& line, size_t begin, size_t end,
-                     float* value) {
-    if (begin >= end)
-        return false;
-    body->m_number_token.assign(line, begin, end - begin);
-    const char* text = body->m_number_token.c_str();
-    char* stop = nullptr;
-    *value = std::strtof(text, &stop);
-    return stop == text + body->m_number_token.size();
+// A decimal number: a token that the C library's float conversion reads completely in the C
+// locale. The value may be NaN or infinite; every user of a number checks its range with
+// comparisons that fail for those.
+bool l_parse_decimal(const MEM_STL_STRING& line, size_t begin, size_t end, float* value) {
+    return begin < end && vante_saf_read_float(line.data() + begin, line.data() + end, value);
 }
 
-enum L_HEX_RESULT { L_HEX_VALID, L_HEX_INVALID, L_HEX_TOO_WIDE };
+typedef VANTE_SAF_HEX_RESULT L_HEX_RESULT;
+constexpr L_HEX_RESULT L_HEX_VALID = VANTE_SAF_HEX_VALID;
+constexpr L_HEX_RESULT L_HEX_INVALID = VANTE_SAF_HEX_INVALID;
 
-// A hexadecimal number: an optional "0x" or "0X", then hexadecimal digits of either case whose
-// value fits in 32 bits.
+// A hexadecimal number as "%lx" reads it, whose value fits in 32 bits.
 L_HEX_RESULT l_parse_hex(const MEM_STL_STRING& line, size_t begin, size_t end, unsigned* value) {
-    if (end - begin >= 2 && line[begin] == '0' &&
-        (line[begin + 1] == 'x' || line[begin + 1] == 'X'))
-        begin += 2;
-    if (begin >= end)
-        return L_HEX_INVALID;
-    unsigned long long result = 0;
-    bool too_wide = false;
-    for (size_t pos = begin; pos < end; ++pos) {
-        char c = line[pos];
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return L_HEX_INVALID;
-        if (!too_wide) {
-            result = result * 16u + digit;
-            too_wide = result > 0xFFFFFFFFull;
-        }
-    }
-    if (too_wide)
-        return L_HEX_TOO_WIDE;
-    *value = static_cast<unsigned>(result);
-    return L_HEX_VALID;
+    return vante_saf_read_hex(line.data() + begin, line.data() + end, value);
 }
 
 // ---- Statements --------------------------------------------------------------------------------
@@ -576,7 +660,7 @@ struct L_STATEMENT {
 };
 
 // Reads a statement line in the first of the three forms that fits it.
-void l_parse_statement(BODY* body, const MEM_STL_STRING& line, L_STATEMENT* statement) {
+void l_parse_statement(const MEM_STL_STRING& line, L_STATEMENT* statement) {
     *statement = L_STATEMENT();
     size_t keyword_end = l_token_end(line, 0);
     statement->m_keyword.assign(line, 0, keyword_end);
@@ -589,7 +673,7 @@ void l_parse_statement(BODY* body, const MEM_STL_STRING& line, L_STATEMENT* stat
         return;
     size_t operand_end = l_token_end(line, operand);
     float number = 0.0f;
-    if (l_parse_decimal(body, line, operand, operand_end, &number) &&
+    if (l_parse_decimal(line, operand, operand_end, &number) &&
         l_is_statement_end(line, operand_end)) {
         statement->m_form = L_FORM_NUMBER;
         statement->m_number = number;
@@ -630,6 +714,14 @@ bool l_fail_read_error(BODY* body) {
     post_and_delete_message(vante_msg_saf_could_not_be_opened_for_read(body->m_full_path.c_str()),
                             nullptr);
     return false;
+}
+
+// Fails the file after a line that could not be read or was too long to be.
+bool l_fail_line_status(BODY* body, L_LINE_STATUS status) {
+    if (status == L_LINE_READ_ERROR)
+        return l_fail_read_error(body);
+    vante_debug_print("Line %d is too long.", l_line_int(body->m_line_number));
+    return l_fail_format(body);
 }
 
 bool l_is_percentage(float value) {
@@ -702,14 +794,14 @@ bool l_read_value_group(BODY* body, size_t name_end, L_LINE_VALUES* values) {
     size_t toggle_rate = l_skip_blanks(line, mask_end);
     size_t toggle_rate_end = l_token_end(line, toggle_rate);
     if (toggle_rate_end >= line.size() || !l_is_blank(line[toggle_rate_end]) ||
-        !l_parse_decimal(body, line, toggle_rate, toggle_rate_end, &values->m_toggle_rate) ||
+        !l_parse_decimal(line, toggle_rate, toggle_rate_end, &values->m_toggle_rate) ||
         !VANTE_OUTPUT_SIGNAL_DATA::is_valid_toggle_rate(values->m_toggle_rate)) {
         vante_debug_print("Invalid toggle rate found on line %d.", line_number);
         return l_fail_format(body);
     }
     size_t probability = l_skip_blanks(line, toggle_rate_end);
     size_t probability_end = l_token_end(line, probability);
-    if (!l_parse_decimal(body, line, probability, probability_end, &values->m_static_probability) ||
+    if (!l_parse_decimal(line, probability, probability_end, &values->m_static_probability) ||
         !VANTE_OUTPUT_SIGNAL_DATA::is_valid_static_probability(values->m_static_probability) ||
         !l_is_statement_end(line, probability_end)) {
         vante_debug_print("Invalid static probability or end of line found on line %d.",
@@ -986,7 +1078,7 @@ bool l_read_name_line_for_instance(BODY* body, size_t spaces, const MEM_STL_STRI
     return l_apply_signal_values(body, *values, input_file_data, oterm, record);
 }
 
-bool l_read_output_signal_info(BODY* body, std::istream& in, const INSTANCE_LIST& instances) {
+bool l_read_output_signal_info(BODY* body, L_SAF_LINES& in, const INSTANCE_LIST& instances) {
     if (!l_map_external_flag_index(body))
         return false;
 
@@ -1003,8 +1095,8 @@ bool l_read_output_signal_info(BODY* body, std::istream& in, const INSTANCE_LIST
 
     for (;;) {
         L_LINE_STATUS status = l_read_significant_line(body, in);
-        if (status == L_LINE_READ_ERROR)
-            return l_fail_read_error(body);
+        if (status != L_LINE_READ && status != L_LINE_END_OF_FILE)
+            return l_fail_line_status(body, status);
         if (status == L_LINE_END_OF_FILE)
             return l_fail(body, vante_msg_saf_unexpected_eof(l_end_section_keyword,
                                                              l_line_int(body->m_line_number)));
@@ -1019,6 +1111,11 @@ bool l_read_output_signal_info(BODY* body, std::istream& in, const INSTANCE_LIST
             return l_fail_format(body);
         }
         MEM_STL_STRING name(line, spaces, name_end - spaces);
+        // No design name holds a NUL: such a name is a damaged line, never a silent mismatch.
+        if (name.find('\0') != MEM_STL_STRING::npos) {
+            vante_debug_print("Name with a NUL character found on line %d.", line_number);
+            return l_fail_format(body);
+        }
 
         if (spaces == 0) {
             if (!l_is_statement_end(line, name_end))
@@ -1054,7 +1151,7 @@ bool l_read_format_version(BODY* body, const L_STATEMENT& statement) {
 }
 
 // One statement after the version; false after an error.
-bool l_read_statement(BODY* body, std::istream& in, const INSTANCE_LIST& instances,
+bool l_read_statement(BODY* body, L_SAF_LINES& in, const INSTANCE_LIST& instances,
                       const L_STATEMENT& statement) {
     int line_number = l_line_int(body->m_line_number);
     const MEM_STL_STRING& keyword = statement.m_keyword;
@@ -1094,26 +1191,26 @@ bool l_read_statement(BODY* body, std::istream& in, const INSTANCE_LIST& instanc
 }
 
 // The lines of an open file: the version, then statement after statement.
-bool l_read_statements(BODY* body, std::istream& in, const INSTANCE_LIST& instances) {
+bool l_read_statements(BODY* body, L_SAF_LINES& in, const INSTANCE_LIST& instances) {
     L_LINE_STATUS status = l_read_significant_line(body, in);
-    if (status == L_LINE_READ_ERROR)
-        return l_fail_read_error(body);
+    if (status != L_LINE_READ && status != L_LINE_END_OF_FILE)
+        return l_fail_line_status(body, status);
     if (status == L_LINE_END_OF_FILE) {
         post_and_delete_message(vante_msg_saf_expected_keyword_not_found(l_format_version_keyword),
                                 nullptr);
         return false;
     }
     L_STATEMENT statement;
-    l_parse_statement(body, body->m_stl_file_line, &statement);
+    l_parse_statement(body->m_stl_file_line, &statement);
     if (!l_read_format_version(body, statement))
         return false;
     for (;;) {
         status = l_read_significant_line(body, in);
-        if (status == L_LINE_READ_ERROR)
-            return l_fail_read_error(body);
+        if (status != L_LINE_READ && status != L_LINE_END_OF_FILE)
+            return l_fail_line_status(body, status);
         if (status == L_LINE_END_OF_FILE)
             return true;
-        l_parse_statement(body, body->m_stl_file_line, &statement);
+        l_parse_statement(body->m_stl_file_line, &statement);
         if (!l_read_statement(body, in, instances, statement))
             return false;
     }
@@ -1143,14 +1240,16 @@ bool l_read_signal_activity_file(BODY* body, const INSTANCE_LIST& all_instances)
 
     bool result = false;
     {
-        std::ifstream in(full_path);
-        if (!in.good()) {
+        std::FILE* file = std::fopen(full_path, "r");
+        if (file == nullptr) {
             post_and_delete_message(vante_msg_saf_could_not_be_opened_for_read(full_path), nullptr);
         } else {
             body->m_line_number = 0;
             body->m_section_read = false;
             body->m_flag_table.reset();
+            L_SAF_LINES in(file);
             result = l_read_statements(body, in, all_instances);
+            std::fclose(file);
         }
     }
     l_post_pending_error(body);

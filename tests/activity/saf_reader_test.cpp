@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale.h>
+#include <locale>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +29,7 @@
 #include "power/vante/vante_sa_data.h"
 #include "power/vante/vante_saf_writer.h"
 #include "testsupport/hb_design.h"
+#include "testsupport/hb_golden.h"
 #include "testsupport/host_test.h"
 
 namespace {
@@ -331,6 +335,39 @@ TEST_F(SafReaderTest, RejectedFilesPostTheirMessageWithTheLineAndFail) {
     }
 }
 
+TEST_F(SafReaderTest, DamagedLinesFailTheFileWithTheirLine) {
+    struct CASE {
+        const char* name;
+        std::string path; // empty: a file of text
+        std::string text;
+        int line;
+        const char* debug;
+    };
+    const std::string first = " in~combout 0x3 10 0.5;\n"; // line 7
+    const CASE cases[] = {
+        {"a NUL inside a name", "", l_saf(first + " u1;\n  c" + std::string(1, '\0') + "x 0x3 1 0.5;\n"),
+         9, "Name with a NUL character found on line 9."},
+        {"a comment line of 5 MiB", "", l_saf(first + "#" + std::string(5 << 20, 'x') + "\n"), 8,
+         "Line 8 is too long."},
+        {"a device of endless zeros", "/dev/zero", "", 1, "Line 1 is too long."},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_host();
+        SAF_DESIGN s;
+        s.use_command_line_files({c.path.empty() ? file("in.saf", c.text) : c.path});
+        EXPECT_FALSE(s.read());
+        EXPECT_MSG_IDS({221000, 221008, 221001});
+        const HOST_POSTED_MESSAGE* error = find_msg(221008);
+        ASSERT_NE(nullptr, error);
+        ASSERT_EQ(1u, error->locations.size());
+        EXPECT_EQ(c.line, error->locations[0].line);
+        EXPECT_TRUE(has_debug_line_containing(c.debug));
+        if (c.path.empty())
+            l_expect_record(s.rec(s.in.combout), 10, 0.5f, 0x3);
+    }
+}
+
 TEST_F(SafReaderTest, ValuesBeforeAFailingLineStay) {
     SAF_DESIGN s;
     EXPECT_FALSE(read_text(s, l_saf(" in~combout 0x3 10 0.5;\n u1;\n  c 0x3 nan 0.5;\n")));
@@ -398,6 +435,10 @@ TEST_F(SafReaderTest, MasksMeanWhatTheFilesOwnDefinitionsSay) {
          "DEFINE_FLAG TOGGLE_RATE_FROM_USER 0x1;\nDEFINE_FLAG STATIC_PROBABILITY_FROM_USER 0x2;\n"
          "DEFINE_FLAG TOGGLE_RATE_CLIPPED_TO_MAX 0x4;\nDEFINE_FLAG TOGGLE_RATE_FORCED_ZERO 0x8;\n",
          "0xF", 0xC},
+        {"a mask with a sign, as %lx reads it",
+         "DEFINE_FLAG TOGGLE_RATE_FROM_SIMULATION +0x1;\n"
+         "DEFINE_FLAG STATIC_PROBABILITY_FROM_SIMULATION +2;\n",
+         "+3", 0x3},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -691,6 +732,54 @@ TEST_F(SafReaderTest, AWrittenFileReadsBackIntoAFreshStore) {
     }
     EXPECT_FLOAT_EQ(
         12.5f, s.store->get_input_file_manager()->get_input_file_data(0)->get_toggle_percentage());
+}
+
+TEST_F(SafReaderTest, AWrittenFileReadsBackUnderADecimalCommaLocale) {
+    // A host program that sets a decimal-comma locale, for the C library and for C++ streams,
+    // changes neither the text of the numbers nor their reading.
+    const char* locale_name = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR"}) {
+        locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+        if (locale != static_cast<locale_t>(0)) {
+            freelocale(locale);
+            locale_name = name;
+            break;
+        }
+    }
+    if (locale_name == nullptr)
+        GTEST_SKIP() << "no decimal-comma locale is installed";
+    auto run = [this, locale_name] {
+        std::setlocale(LC_ALL, locale_name);
+        std::locale::global(std::locale(locale_name));
+        SAF_DESIGN s;
+        VANTE_OUTPUT_SIGNAL_DATA* record = s.rec(s.c2.out);
+        record->set_toggle_rate(1234.56f);
+        record->set_static_probability(0.125f);
+        record->set_flag_value(TOGGLE_RATE_FROM_SIMULATION, true);
+        record->set_flag_value(STATIC_PROBABILITY_FROM_SIMULATION, true);
+        s.store->set_toggle_percentage(12.5f);
+        FIO_PATH path((m_dir + "/comma.saf").c_str());
+        bool written = false;
+        {
+            VANTE_SAF_WRITER writer(s.store.get(), &path);
+            written = writer.write_out_signal_activity_file(false, false);
+        }
+        const std::string text = hb_read_file(path.get_string().c_str());
+        std::unique_ptr<VANTE_SA_DATA> fresh(s.store->clone_empty());
+        std::swap(s.store, fresh);
+        s.use_command_line_files({path.get_string().c_str()});
+        const bool read = s.read();
+        const VANTE_OUTPUT_SIGNAL_DATA* back = s.rec(s.c2.out);
+        const float percentage =
+            s.store->get_input_file_manager()->get_input_file_data(0)->get_toggle_percentage();
+        std::exit(written && read && text.find("\n  c 0x3 1234.56 0.125;\n") != std::string::npos &&
+                          text.find("\nTOGGLE_PERCENTAGE 12.5;\n") != std::string::npos &&
+                          back->get_toggle_rate() == 1234.56f &&
+                          back->get_static_probability() == 0.125f && percentage == 12.5f
+                      ? 0
+                      : 1);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SafReaderTest, NamesTheFormatCannotCarryAreLeftOutAndTheRestReadsBack) {

@@ -1,0 +1,195 @@
+// Tests of the numbers of Signal Activity Files against the C library in the C locale: floats
+// written as "%g" writes them, texts read as strtof reads them (a table of hand-worked values and
+// a sweep of generated tokens), hexadecimal numbers read as "%lx" reads them.
+#include "power/vante/vante_saf_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+locale_t l_c_locale() {
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c_locale;
+}
+
+// strtof in the C locale: whether it reads text whole, and the value.
+bool l_strtof_whole(const std::string& text, float* value) {
+    char* stop = nullptr;
+    *value = strtof_l(text.c_str(), &stop, l_c_locale());
+    return !text.empty() && stop == text.c_str() + text.size();
+}
+
+bool l_read(const std::string& text, float* value) {
+    return vante_saf_read_float(text.data(), text.data() + text.size(), value);
+}
+
+std::string l_write(float value) {
+    char text[VANTE_SAF_FLOAT_TEXT_SIZE];
+    return std::string(text, vante_saf_write_float(text, value));
+}
+
+// Both values are NaN, or both are the same float, sign of zero included.
+bool l_same_float(float a, float b) {
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(SafNumbersTest, FloatsAreReadAsTheCLibraryReadsThem) {
+    struct CASE {
+        const char* text;
+        bool read;   // read whole
+        float value; // when read; NaN for a NaN
+    };
+    const float inf = HUGE_VALF;
+    const float nan = std::nanf("");
+    const CASE cases[] = {
+        {"0.25", true, 0.25f},
+        {"+0.25", true, 0.25f},
+        {"-2.5e3", true, -2500.0f},
+        {"1e-05", true, 1e-5f},
+        {".5", true, 0.5f},
+        {"5.", true, 5.0f},
+        {"3e+10", true, 3.0e10f},
+        {"\t7", true, 7.0f}, // strtof skips white space first
+        {"0x1p3", true, 8.0f},
+        {"-0X1.8P1", true, -3.0f},
+        {"0x.8", true, 0.5f},
+        {"0x10", true, 16.0f},
+        {"inf", true, inf},
+        {"-Infinity", true, -inf},
+        {"NaN", true, nan},
+        {"nan(123)", true, nan},
+        {"1e39", true, inf},            // above the largest float
+        {"-3.4028236e38", true, -inf},  // rounds above it
+        {"1e-50", true, 0.0f},          // below the smallest subnormal
+        {"-1e-50", true, -0.0f},
+        {"1e-45", true, 1.4e-45f},      // the smallest subnormal
+        {"", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {"+-1", false, 0},
+        {"--1", false, 0},
+        {"++1", false, 0},
+        {"+ 1", false, 0},
+        {"1,5", false, 0}, // a decimal comma is no part of the format
+        {"1.5e", false, 0},
+        {"0x", false, 0},
+        {"0xg", false, 0},
+        {"0xinf", false, 0},
+        {"0x.p1", false, 0},
+        {"1 ", false, 0},
+        {"infinit", false, 0},
+        {"nan(", false, 0},
+        {"1f", false, 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        float expected = 0;
+        ASSERT_EQ(c.read, l_strtof_whole(c.text, &expected)) << "the table is wrong";
+        if (c.read) {
+            ASSERT_TRUE(l_same_float(c.value, expected)) << "the table is wrong";
+        }
+        float value = 42.0f;
+        EXPECT_EQ(c.read, l_read(c.text, &value));
+        if (c.read) {
+            EXPECT_TRUE(l_same_float(c.value, value)) << value;
+        } else {
+            EXPECT_EQ(42.0f, value);
+        }
+    }
+}
+
+TEST(SafNumbersTest, EveryTokenStrtofReadsWholeReadsTheSame) {
+    // Tokens made of the characters numbers are made of, in shapes near the valid ones.
+    const char* const pieces[] = {"0",   "1",  "7",  "9",   "12345678901234567890", ".", "e",
+                                  "E",   "+",  "-",  "x",   "X",   "p",  "P",  "a",  "f",
+                                  "inf", "nan", "ity", "(", ")", "0x", "e-4", "e+38", "e-46",
+                                  "e39", "00", " ", "\t"};
+    std::mt19937 random(7);
+    int read = 0;
+    for (int n = 0; n < 200000; ++n) {
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 6);
+        for (int k = 0; k < count; ++k)
+            text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        float expected = 0;
+        float value = 0;
+        const bool strtof_read = l_strtof_whole(text, &expected);
+        ASSERT_EQ(strtof_read, l_read(text, &value)) << "\"" << text << "\"";
+        if (strtof_read) {
+            ++read;
+            ASSERT_TRUE(l_same_float(expected, value))
+                << "\"" << text << "\": " << expected << " against " << value;
+        }
+    }
+    // The sweep reaches numbers, not only rejects.
+    EXPECT_GT(read, 10000);
+}
+
+TEST(SafNumbersTest, FloatsAreWrittenAsGWritesThemInTheCLocale) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {1.0f, "1"},           {0.25f, "0.25"},        {12500000.0f, "1.25e+07"},
+        {3.0e10f, "3e+10"},    {0.0001f, "0.0001"},    {1e-5f, "1e-05"},
+        {123456.7f, "123457"}, {999999.5f, "1e+06"},   {0.999999f, "0.999999"},
+        {0.0f, "0"},           {-2.5f, "-2.5"},        {1234.56f, "1234.56"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, l_write(c.value)) << c.value;
+
+    // Floats of every exponent, by their bits, against snprintf.
+    std::mt19937 random(11);
+    for (int n = 0; n < 200000; ++n) {
+        const unsigned bits = static_cast<unsigned>(random());
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isnan(value))
+            continue;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", static_cast<double>(value));
+        ASSERT_EQ(expected, l_write(value)) << std::hexfloat << value;
+    }
+}
+
+TEST(SafNumbersTest, HexadecimalNumbersAreReadAsLxReadsThem) {
+    const struct {
+        const char* text;
+        VANTE_SAF_HEX_RESULT result;
+        unsigned value; // when valid
+    } cases[] = {
+        {"3", VANTE_SAF_HEX_VALID, 3},
+        {"+1", VANTE_SAF_HEX_VALID, 1},
+        {"+0x1F", VANTE_SAF_HEX_VALID, 31},
+        {"0XaB", VANTE_SAF_HEX_VALID, 0xAB},
+        {"ffffffff", VANTE_SAF_HEX_VALID, 0xFFFFFFFFu},
+        {"-0", VANTE_SAF_HEX_VALID, 0},
+        {"000000000000000001", VANTE_SAF_HEX_VALID, 1},
+        {"100000000", VANTE_SAF_HEX_TOO_WIDE, 0},
+        {"-1", VANTE_SAF_HEX_TOO_WIDE, 0}, // 2^64 - 1 to "%lx"
+        {"", VANTE_SAF_HEX_INVALID, 0},
+        {"+", VANTE_SAF_HEX_INVALID, 0},
+        {"0x", VANTE_SAF_HEX_INVALID, 0},
+        {"+-1", VANTE_SAF_HEX_INVALID, 0},
+        {"1g", VANTE_SAF_HEX_INVALID, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        unsigned value = 42;
+        EXPECT_EQ(c.result, vante_saf_read_hex(c.text, c.text + std::strlen(c.text), &value));
+        EXPECT_EQ(c.result == VANTE_SAF_HEX_VALID ? c.value : 42u, value);
+    }
+}
+
+} // namespace
