@@ -65,9 +65,9 @@ public:
     int LexerInput(char* buffer, int max_size) override;
     // Writes to the output stream; no rule of this scanner writes.
     void LexerOutput(const char* text, int size) override;
-    // Writes the message and a newline to standard error and stops the scanner instead of ending
-    // the process: inside yylex it unwinds to yylex, called by the owner it returns. The current
-    // and every later yylex answers VCD_TOKEN_SCANNER_FAILURE.
+    // Stops the scanner instead of ending the process, and writes nothing: the condition reaches
+    // the user as the parse error it causes. Inside yylex it unwinds to yylex, called by the
+    // owner it returns. The current and every later yylex answers VCD_TOKEN_SCANNER_FAILURE.
     void LexerError(const char* message) override;
     // Pushes c back in front of position; "flex scanner push-back overflow" when no room is left.
     virtual void yyunput(int c, char* position);
@@ -85,9 +85,11 @@ private:
     // Records the text of a fatal condition and stops the scanner through LexerError. Reached
     // outside yylex (buffer management called by the owner) it is an internal error.
     [[noreturn]] void fatal_error(const char* text);
-    // The generated LexerError ends with exit(2); inside this class that name means this
-    // function, which marks the scanner stopped instead of ending the process, and inside yylex
-    // unwinds to it.
+    // The generated error routine, renamed: it would write the message to standard error and end
+    // with exit(2); nothing calls it.
+    void generated_lexer_error(const char* message);
+    // Inside this class exit means this function, which marks the scanner stopped instead of
+    // ending the process, and inside yylex unwinds to it.
     void exit(int status);
     // A new tracked copy of the current token's text; stops the scanner when no memory is left.
     char* copy_token_text();
@@ -133,5 +135,7 @@ private:
     int yy_prev_more_offset;               // yymore bookkeeping (unused)
     bool m_scanning = false;               // yylex is running the automaton
     bool m_failed = false;                 // a fatal condition stopped the scanner
+    bool m_in_line_break_run = false;      // the last match was a line break
+    bool m_after_line_break = false;       // the match before the current one was a line break
     const char* m_failure_text = nullptr;  // text of that condition (static text)
 };

@@ -142,12 +142,13 @@ static void vante_vcd_parser_yyerror(vante_vcd_lexer_yyFlexLexer* /* lexer */, c
 %token KW_DUMPPORTSOFF 291
 %token KW_DUMPPORTS 292
 %token KW_END 293
+%token STRING_VALUE 294
 
 /* Symbols whose value owns a text while it is on the stacks. */
 %destructor { l_free_text($$.item.text); }
     BAD_CHARACTER SIMULATION_TIME VECTOR_VALUE REAL_VALUE SCALAR_VALUE_CHANGE PORT_VALUE
     PORT_IDENTIFIER WORD SCOPE_TYPE_MODULE SCOPE_TYPE_OTHER SCOPE_IDENTIFIER TIME_UNIT VAR_TYPE
-    VAR_TYPE_PORT BIT_SELECT RANGE_SELECT VAR_PORT_IDENTIFIER VAR_WORD
+    VAR_TYPE_PORT BIT_SELECT RANGE_SELECT VAR_PORT_IDENTIFIER VAR_WORD STRING_VALUE
     scope_type time_stamp identifier value_identifier port_value
 %destructor { l_free_text($$.item.text); l_free_text($$.index_text); } reference
 %destructor { l_free_text($$.index_text); } port_size
@@ -171,7 +172,11 @@ declaration_list
 
 simulation_section
     : %empty
-    | KW_ENDDEFINITIONS KW_END simulation_command_list
+    | end_of_definitions simulation_command_list
+    ;
+
+end_of_definitions
+    : KW_ENDDEFINITIONS KW_END { l_handler()->m_end_of_definitions_reached = true; }
     ;
 
 simulation_command_list
@@ -232,9 +237,10 @@ dump_block
     | dumpvars_keyword value_change_list KW_END { l_handler()->set_dump_state_initial(false); }
     ;
 
+/* A dump block may be empty: simulators write one for a design with nothing to dump. */
 value_change_list
-    : value_change_list value_change
-    | value_change
+    : %empty
+    | value_change_list value_change
     ;
 
 dumpall_keyword : KW_DUMPALL { l_handler()->set_dump_state_current(true); } ;
@@ -394,6 +400,12 @@ vector_or_real_change
                 YYABORT;
         }
     | REAL_VALUE value_identifier { l_handler()->process_real_value_change($2.item.text, $1.item.text); }
+    | STRING_VALUE value_identifier
+        {
+            /* A string variable's change carries no activity. */
+            l_free_text($1.item.text);
+            l_free_text($2.item.text);
+        }
     ;
 
 value_identifier
@@ -431,6 +443,7 @@ bool vante_vcd_parse(vante_vcd_lexer_yyFlexLexer* p_vante_vcd_lexer_yyFlexLexer,
     vante_vcd_reset_line_number();
     l_vante_vcd_parser_event_handler = p_vante_vcd_parser_event_handler;
     p_vante_vcd_parser_event_handler->m_end_of_reading_requested = false;
+    p_vante_vcd_parser_event_handler->m_end_of_definitions_reached = false;
     return vante_vcd_parser_yyparse(p_vante_vcd_lexer_yyFlexLexer) == 0;
 }
 
@@ -482,3 +495,4 @@ L_SAME_TOKEN_CODE(VCD_YY_KW_DUMPPORTSON, KW_DUMPPORTSON);
 L_SAME_TOKEN_CODE(VCD_YY_KW_DUMPPORTSOFF, KW_DUMPPORTSOFF);
 L_SAME_TOKEN_CODE(VCD_YY_KW_DUMPPORTS, KW_DUMPPORTS);
 L_SAME_TOKEN_CODE(VCD_YY_KW_END, KW_END);
+L_SAME_TOKEN_CODE(VCD_YY_STRING_VALUE, STRING_VALUE);

@@ -18,8 +18,11 @@
 #include "power/vante/vante_models_msg.h"
 #include "power/vante/vante_vcd_lexer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,6 +46,83 @@ bool l_read_int(const char** cursor, long* value) {
     return true;
 }
 
+// The bit a name ends with as "[bit]" (bit an optional "-" and decimal digits), and the length of
+// the name before its "["; false for any other name.
+bool l_trailing_bit(const MEM_STL_STRING& name, size_t* base_length, long long* bit) {
+    if (name.size() < 3 || name.back() != ']')
+        return false;
+    const size_t open = name.rfind('[');
+    if (open == MEM_STL_STRING::npos)
+        return false;
+    size_t at = open + 1;
+    if (name[at] == '-')
+        ++at;
+    if (at >= name.size() - 1 || name.size() - 1 - at > 18)
+        return false;
+    for (size_t i = at; i + 1 < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    }
+    *bit = std::strtoll(name.c_str() + open + 1, nullptr, 10);
+    *base_length = open;
+    return true;
+}
+
+// The bit a design name of a clock bit ends with as "_clk" and the bit's digits (the form a VCD
+// name "clk[bit]" is also looked up in), and the length of the name up to "_clk"; false else.
+bool l_trailing_clk_bit(const MEM_STL_STRING& name, size_t* base_length, long long* bit) {
+    size_t at = name.size();
+    while (at > 0 && name[at - 1] >= '0' && name[at - 1] <= '9')
+        --at;
+    if (at == name.size() || name.size() - at > 18)
+        return false;
+    if (at > 0 && name[at - 1] == '-')
+        --at;
+    if (at < 4 || name.compare(at - 4, 4, "_clk") != 0)
+        return false;
+    *bit = std::strtoll(name.c_str() + at, nullptr, 10);
+    *base_length = at;
+    return true;
+}
+
+// Adds the bits of the range [low, high] listed under key to candidates.
+void l_add_bits(const BXT_HASH<MEM_STL_STRING, MEM_STL_VECTOR<long long>>& bus_bits,
+                const MEM_STL_STRING& key, long long low, long long high,
+                MEM_STL_VECTOR<long long>* candidates) {
+    const auto found = bus_bits.find(key);
+    if (found == bus_bits.end())
+        return;
+    for (long long bit : found->second) {
+        if (bit >= low && bit <= high)
+            candidates->push_back(bit);
+    }
+}
+
+// Declarations narrower than this look up every bit; wider ones only the design's bus bits.
+constexpr long long l_narrow_range_bits = 256;
+
+// Variable types whose values are no bit vectors: a size without range gives them no bits.
+bool l_is_bit_type(const char* type_text) {
+    for (const char* other : {"real", "realtime", "shortreal", "string", "event", "sparray"}) {
+        if (std::strcmp(type_text, other) == 0)
+            return false;
+    }
+    return true;
+}
+
+// Reads a decimal int as "%d" does (leading white space, an optional sign, digits) from *cursor
+// and moves *cursor past it. False when there are no digits or the value does not fit an int.
+bool l_read_wide_int(const char** cursor, long long* value) {
+    char* end = nullptr;
+    errno = 0;
+    const long long read = std::strtoll(*cursor, &end, 10);
+    if (end == *cursor || errno == ERANGE || read < INT_MIN || read > INT_MAX)
+        return false;
+    *cursor = end;
+    *value = read;
+    return true;
+}
+
 // The top entry of a stack of texts, or the empty text when it is empty.
 const MEM_STL_STRING& l_top_or_empty(const MEM_STL_VECTOR<MEM_STL_STRING>& stack) {
     static const MEM_STL_STRING s_empty;
@@ -56,6 +136,22 @@ int l_stop_after_percent() {
     return s_stop_after_percent;
 }
 } // namespace
+
+bool vante_vcd_read_bit_range(const char* text, long long* msb, long long* lsb) {
+    if (text == nullptr || text[0] == '\0')
+        return false;
+    const char* cursor = text + 1;
+    long long first = 0;
+    long long second = 0;
+    if (!l_read_wide_int(&cursor, &first) || *cursor == '\0')
+        return false;
+    ++cursor;
+    if (!l_read_wide_int(&cursor, &second) || *cursor == '\0')
+        return false;
+    *msb = first;
+    *lsb = second;
+    return true;
+}
 
 VANTE_VCD_PARSER_EVENT_HANDLER::VANTE_VCD_PARSER_EVENT_HANDLER(
     const MEM_STL_STRING& vcd_file_name, u64 number_of_lines, vante_vcd_lexer_yyFlexLexer* lexer,
@@ -312,7 +408,12 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::report_parse_error(const char* /* text */,
 
 void VANTE_VCD_PARSER_EVENT_HANDLER::downscope(char* scope_type, char* scope_name) {
     VANTE_INTERNAL_CHECK(scope_type != nullptr && scope_name != nullptr);
-    const bool named_block = std::strcmp(scope_type, "begin") == 0;
+    // Generate blocks and the members of a struct or union are named parts of the scope around
+    // them, as a named block is; every other kind (module, interface, package, program, class,
+    // task, function, fork) moves the walk.
+    const bool named_block =
+        std::strcmp(scope_type, "begin") == 0 || std::strcmp(scope_type, "generate") == 0 ||
+        std::strcmp(scope_type, "struct") == 0 || std::strcmp(scope_type, "union") == 0;
     const MEM_STL_STRING name(scope_name);
     // The escaped form of a block name: its first "__" written ":".
     MEM_STL_STRING escaped_name;
@@ -527,6 +628,191 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::clear_code_maps() {
     m_scalar_signal_map.clear();
     m_vector_bit_signal_map.clear();
     m_vector_size_map.clear();
+    m_terminal_claims.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Declarations
+
+u32 VANTE_VCD_PARSER_EVENT_HANDLER::walk_depth(u32 column) const {
+    // The scopes that moved the walk count first; among as many, the deeper scope of the file
+    // (a design's port below the testbench's wire of the same net, when neither scope is one of
+    // the design's).
+    const MEM_STL_VECTOR<bool>& scopes = m_scope_descended[column];
+    u32 moved = 0;
+    for (bool scope_moved : scopes)
+        moved += scope_moved ? 1 : 0;
+    if (m_eda_names_valid) {
+        u32 path_units = 0;
+        for (char c : m_eda_path[column])
+            path_units += c == '/' ? 1 : 0;
+        moved = std::max(moved, path_units);
+    }
+    const u32 open = static_cast<u32>(std::min<size_t>(scopes.size(), 0xFFFF));
+    return (std::min<u32>(moved, 0xFFFF) << 16) | open;
+}
+
+const VANTE_VCD_PARSER_EVENT_HANDLER::BUS_BITS&
+VANTE_VCD_PARSER_EVENT_HANDLER::child_bus_bits(const HDB_INSTANCE_NAME* instance) {
+    auto found = m_child_bus_bits.find(instance);
+    if (found != m_child_bus_bits.end())
+        return found->second;
+    BUS_BITS& bus_bits = m_child_bus_bits[instance];
+    for (auto it = instance->begin_child(); it != instance->end_child(); ++it) {
+        const MEM_STL_STRING& name = (*it)->get_name_text();
+        size_t base_length = 0;
+        long long bit = 0;
+        if (l_trailing_bit(name, &base_length, &bit) ||
+            l_trailing_clk_bit(name, &base_length, &bit))
+            bus_bits[name.substr(0, base_length)].push_back(bit);
+    }
+    return bus_bits;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::collect_candidate_bits(
+    const MEM_STL_STRING& reference, long long low, long long high,
+    MEM_STL_VECTOR<long long>* candidates) {
+    candidates->clear();
+    // A name holding "clk[" before its end is looked up in a form no bus index knows.
+    const size_t clk = reference.rfind("clk[");
+    if (high - low + 1 <= l_narrow_range_bits || clk != MEM_STL_STRING::npos)
+        return false;
+    const bool clk_variant =
+        reference.size() >= 3 && reference.compare(reference.size() - 3, 3, "clk") == 0;
+    if (m_eda_names_valid && !m_eda_bus_bits_built) {
+        // A simulation name "base[bit]", "\base[bit] " or "\base [bit]" is listed under its base
+        // ("\base" for the escaped forms).
+        for (const auto& entry : m_eda_name_to_oterm) {
+            MEM_STL_STRING name = entry.first;
+            if (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            size_t base_length = 0;
+            long long bit = 0;
+            if (!l_trailing_bit(name, &base_length, &bit))
+                continue;
+            if (base_length > 0 && name[base_length - 1] == ' ')
+                --base_length;
+            m_eda_bus_bits[name.substr(0, base_length)].push_back(bit);
+        }
+        m_eda_bus_bits_built = true;
+    }
+    const bool lower_case = m_eda_names_valid && vante_eda_use_lower_case_names_cached(m_facade);
+    for (u32 c = 0; c < m_number_of_instances; ++c) {
+        if (m_eda_names_valid) {
+            const MEM_STL_STRING path_name = m_eda_path[c] + reference;
+            const MEM_STL_STRING full = lower_case ? stl_tolower(path_name) : path_name;
+            l_add_bits(m_eda_bus_bits, full, low, high, candidates);
+            l_add_bits(m_eda_bus_bits, "\\" + full, low, high, candidates);
+            const size_t bracket = full.find('[');
+            if (bracket != MEM_STL_STRING::npos)
+                l_add_bits(m_eda_bus_bits,
+                           "\\" + full.substr(0, bracket) + " " + full.substr(bracket), low,
+                           high, candidates);
+        }
+        const HDB_INSTANCE_NAME* current = m_hdb_instance_name[c];
+        if (current == nullptr)
+            continue;
+        const BUS_BITS& bus_bits = child_bus_bits(current);
+        for (const MEM_STL_STRING* prefix :
+             {&l_top_or_empty(m_begin_block_prefix[c]),
+              &l_top_or_empty(m_begin_block_escaped_prefix[c])}) {
+            l_add_bits(bus_bits, *prefix + reference, low, high, candidates);
+            if (clk_variant)
+                l_add_bits(bus_bits, *prefix + reference.substr(0, reference.size() - 3) + "_clk",
+                           low, high, candidates);
+        }
+    }
+    std::sort(candidates->begin(), candidates->end());
+    candidates->erase(std::unique(candidates->begin(), candidates->end()), candidates->end());
+    return true;
+}
+
+u32 VANTE_VCD_PARSER_EVENT_HANDLER::match_declared_bits(const char* type_text, u32 size,
+                                                        const char* reference_name,
+                                                        const char* index_text,
+                                                        MEM_STL_VECTOR<DECLARED_BIT>* bits) {
+    bits->clear();
+    // One leading backslash marks an escaped identifier.
+    MEM_STL_STRING reference(reference_name[0] == '\\' ? reference_name + 1 : reference_name);
+    long long left = 0;
+    long long right = 0;
+    bool is_vector = false;
+    if (index_text[0] != '\0') {
+        is_vector = vante_vcd_read_bit_range(index_text, &left, &right);
+    } else if (!reference.empty() && reference.back() == ']') {
+        // A range written into the reference name; the name is cut only when it reads as one.
+        const size_t open = reference.rfind('[');
+        if (open != MEM_STL_STRING::npos &&
+            vante_vcd_read_bit_range(reference.c_str() + open, &left, &right)) {
+            is_vector = true;
+            reference.resize(open);
+        }
+    }
+    if (!is_vector && index_text[0] == '\0' && size > 1 && l_is_bit_type(type_text)) {
+        // A vector declared by its size alone.
+        is_vector = true;
+        left = static_cast<long long>(size) - 1;
+        right = 0;
+    }
+
+    if (!is_vector) {
+        const MEM_STL_STRING name = reference + index_text;
+        for (u32 c = 0; c < m_number_of_instances; ++c) {
+            const u16 file_id =
+                m_input_file_manager != nullptr ? m_input_file_instances[c]->get_file_id() : 0;
+            CDB_ATOM_OTERM* oterm = find_oterm_for_vcd_name(name, file_id);
+            if (oterm != nullptr)
+                bits->push_back({oterm, file_id, 0, walk_depth(c)});
+        }
+        return 0;
+    }
+
+    const long long low = std::min(left, right);
+    const long long high = std::max(left, right);
+    const long long width = high - low + 1;
+    if (width > VANTE_VCD_MAX_RANGE_BITS) {
+        vante_debug_print("Variable %s is %lld bits wide; no bit of it is matched",
+                          reference.c_str(), width);
+        return 0;
+    }
+    // The value's last digit is the right index; the digits run towards the left index.
+    const long long step = left >= right ? 1 : -1;
+    MEM_STL_VECTOR<long long> candidates;
+    const bool filtered = collect_candidate_bits(reference, low, high, &candidates);
+    if (step < 0)
+        std::reverse(candidates.begin(), candidates.end());
+    const long long count = filtered ? static_cast<long long>(candidates.size()) : width;
+    char bit_text[32];
+    for (long long i = 0; i < count; ++i) {
+        const long long index = filtered ? candidates[static_cast<size_t>(i)] : right + step * i;
+        std::snprintf(bit_text, sizeof(bit_text), "[%lld]", index);
+        const MEM_STL_STRING name = reference + bit_text;
+        const u32 digit = static_cast<u32>(step * (index - right));
+        for (u32 c = 0; c < m_number_of_instances; ++c) {
+            const u16 file_id =
+                m_input_file_manager != nullptr ? m_input_file_instances[c]->get_file_id() : 0;
+            CDB_ATOM_OTERM* oterm = find_oterm_for_vcd_name(name, file_id);
+            if (oterm != nullptr)
+                bits->push_back({oterm, file_id, digit, walk_depth(c)});
+        }
+    }
+    return static_cast<u32>(width);
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::claim_terminal(const DECLARED_BIT& bit, u32 position,
+                                                    u32* dropped) {
+    *dropped = UINT32_MAX;
+    const std::pair<CDB_ATOM_OTERM*, u16> key(bit.oterm, bit.file_id);
+    auto found = m_terminal_claims.find(key);
+    if (found == m_terminal_claims.end()) {
+        m_terminal_claims.insert(key, std::make_pair(bit.depth, position));
+        return true;
+    }
+    if (bit.depth <= found->second.first)
+        return false;
+    *dropped = found->second.second;
+    found->second = std::make_pair(bit.depth, position);
+    return true;
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER::update_progress() {

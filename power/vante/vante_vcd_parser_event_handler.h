@@ -14,6 +14,7 @@
 #include "power/vante/vante_export.h"
 #include "power/vante/vante_vcd_parser.h"
 
+#include <cstdint>
 #include <utility>
 
 class CDB_ATOM_NETLIST;
@@ -34,6 +35,17 @@ enum VCD_DUMP_STATE_ENUM {
     VCD_DUMP_STATE_CURRENT = 4, // inside "$dumpall" or "$dumpportsall"
     VCD_DUMP_STATE_MAX = 5
 };
+
+// Reads a bit range as five fields: one character, a decimal int (leading blanks and a sign
+// allowed), one character, a decimal int, one character; characters after the fifth field are
+// not read. Both numbers must fit an int. False when the text does not read so; *msb and *lsb are
+// then untouched.
+bool vante_vcd_read_bit_range(const char* text, long long* msb, long long* lsb);
+
+// The widest range a declaration may make bits for: the scanner never passes a vector value of
+// more digits, so wider ranges could not receive values. A wider range (or a
+// wider variable without range) makes no record.
+constexpr long long VANTE_VCD_MAX_RANGE_BITS = 1LL << 24;
 
 // Dialect of the file being read (m_vcd_dialect).
 constexpr u32 VANTE_VCD_DIALECT_UNDECIDED = 0;
@@ -76,6 +88,10 @@ public:
     // "vante_vcd_yyFlexLexer != 0" for a null scanner.
     void restart_for_next_file(VANTE_INPUT_FILE_DATA* file, const MEM_STL_STRING& vcd_file_name,
                                u64 number_of_lines, vante_vcd_lexer_yyFlexLexer* lexer);
+
+    // Whether the last parse with this handler read "$enddefinitions $end": a file that never
+    // gets there (empty, or cut inside its header) holds no value of any signal.
+    bool has_reached_end_of_definitions() const { return m_end_of_definitions_reached; }
 
     MEM_CLASS_OPERATORS("VANTE")
 
@@ -134,11 +150,13 @@ protected:
     }
     // Posts 222007 with the file name and the current line; text and tag are not part of it.
     void report_parse_error(const char* text, const char* tag);
-    // Opens a scope of a type ("module", "begin", "fork", "function", "task") and name in every
-    // column: a named block ("begin") only extends the column's block prefixes; any other type
-    // moves the column to the child instance of that name (tried with the block prefix, then
-    // with the escaped block prefix) when it exists and has children, and extends the column's
-    // simulation-name path when the builder accepts it. Frees both texts.
+    // Opens a scope of a type and name in every column: a named block ("begin", and "generate",
+    // "struct" and "union", which name parts of the scope around them) only extends the column's
+    // block prefixes; any other type ("module", "interface", "package", "program", "class",
+    // "task", "function", "fork") moves the column to the child instance of that name (tried
+    // with the block prefix, then with the escaped block prefix) when it exists and has
+    // children, and extends the column's simulation-name path when the builder accepts it.
+    // Frees both texts.
     void downscope(char* scope_type, char* scope_name);
     // Closes the innermost open scope in every column, restoring its instance, block prefixes
     // and simulation-name path. With no open scope posts 222008 and answers false.
@@ -171,6 +189,67 @@ protected:
     // "m_hdb_instance_name != 0" before the columns exist.
     void link_instance_names_to_oterms();
 
+    // A terminal that a "$var" declaration names in one column.
+    struct DECLARED_BIT {
+        CDB_ATOM_OTERM* oterm; // the terminal
+        u16 file_id;           // file id of the column's record (0 without a manager)
+        u32 bit;               // digit of a vector value it takes, from the right (0 the last)
+        u32 depth;             // how deep the column's walk is: walk_depth
+    };
+    // The terminals a declaration names, in the order records are made for them: bit by bit from
+    // the value's last digit, each bit in column order. With a range (the index text, else a
+    // trailing bracket of the reference name, read as "%c%d%c%d%c"), the value's first digit
+    // belongs to the range's left index and its last digit to the right index, whichever way the
+    // range runs and whatever the signs; a variable of a bit type without range and of a size
+    // above 1 has the bits [size-1:0]. Either gives bit names "name[index]" and answers the
+    // width; otherwise the reference name with its index text is matched as one signal and the
+    // answer is 0. A leading backslash of the name is skipped. Only the bits the design has under
+    // the name are looked up, so a wide range costs what the design's bus costs. A width above
+    // VANTE_VCD_MAX_RANGE_BITS matches nothing (a debug line says so) and answers 0.
+    u32 match_declared_bits(const char* type_text, u32 size, const char* reference_name,
+                            const char* index_text, MEM_STL_VECTOR<DECLARED_BIT>* bits);
+    // One variable per terminal and file record: whether a new record at position takes the
+    // terminal of bit in its column. The variable whose scopes moved the walk furthest wins (then
+    // the one in the deeper scope of the file), the first declared on a tie; when the new record
+    // wins over an earlier one, *dropped receives the earlier record's position (else
+    // UINT32_MAX). The claims are emptied with the code maps.
+    bool claim_terminal(const DECLARED_BIT& bit, u32 position, u32* dropped);
+
+    // The records of a "$var" declaration, for handlers that keep one record (a struct with the
+    // fields oterm, next_same_code_index and file_id) per matched bit and column in records: one
+    // record per terminal match_declared_bits finds and claim_terminal gives it, chained into the
+    // code maps (vector bits, or a scalar for width 0) and given its other values by init; a
+    // record that loses its terminal keeps following its code with a null terminal. The width
+    // of a vector is mapped when a record was made.
+    template <class RECORD, class INIT>
+    void declare_records(const char* type_text, u32 size, const char* identifier_code,
+                         const char* reference_name, const char* index_text,
+                         MEM_STL_VECTOR<RECORD>* records, INIT init) {
+        const MEM_STL_STRING code(identifier_code);
+        const u32 width =
+            match_declared_bits(type_text, size, reference_name, index_text, &m_declared_bits);
+        bool made = false;
+        for (const DECLARED_BIT& bit : m_declared_bits) {
+            const u32 position = static_cast<u32>(records->size());
+            u32 dropped = UINT32_MAX;
+            if (!claim_terminal(bit, position, &dropped))
+                continue;
+            if (dropped != UINT32_MAX)
+                (*records)[dropped].oterm = nullptr;
+            records->emplace_back();
+            RECORD* record = &records->back();
+            record->oterm = bit.oterm;
+            record->next_same_code_index =
+                width != 0 ? add_vector_bit_signal(code, static_cast<int>(bit.bit), position)
+                           : add_scalar_signal(code, position);
+            record->file_id = bit.file_id;
+            init(record);
+            made = true;
+        }
+        if (made && width != 0)
+            add_vector_size(code, width);
+    }
+
     // Maps code to index; returns the index the code had before, or index when it had none.
     u32 add_scalar_signal(const MEM_STL_STRING& code, u32 index);
     // Whether code is mapped; when it is, *index receives its index. Does not allocate.
@@ -187,7 +266,8 @@ protected:
     // Whether code has a width; when it has, *width receives it. Does not allocate.
     bool find_vector_size(const char* code, u32* width) const;
     bool find_vector_size(const MEM_STL_STRING& code, u32* width) const;
-    // Empties the three identifier-code maps (scalars, vector bits, vector widths).
+    // Empties the three identifier-code maps (scalars, vector bits, vector widths) and the
+    // terminals' claims.
     void clear_code_maps();
 
     // Called at every time stamp: about once per percent of the file's lines moves the progress
@@ -240,6 +320,25 @@ private:
     HDB_INSTANCE_NAME* find_child_instance(u32 column, const MEM_STL_STRING& name) const;
 
     bool m_end_of_reading_requested = false; // end the file after the current time stamp
+    bool m_end_of_definitions_reached = false; // the parse read "$enddefinitions $end"
+    // Bus bits of the design by the name they are found under, for wide declarations.
+    typedef BXT_HASH<MEM_STL_STRING, MEM_STL_VECTOR<long long>> BUS_BITS;
+    // How deep a column's walk is: the scopes that moved it (its hierarchy place or its
+    // simulation path) in the high half, its open scopes in the low half.
+    u32 walk_depth(u32 column) const;
+    // The bits of the range [low, high] that some column may find under reference + "[bit]",
+    // ascending; every bit when the range is narrow. False when the names cannot be told apart
+    // by their bit (then every bit is to be looked up).
+    bool collect_candidate_bits(const MEM_STL_STRING& reference, long long low, long long high,
+                                MEM_STL_VECTOR<long long>* candidates);
+    // The bus bits under the names of the children of an instance (built on first use).
+    const BUS_BITS& child_bus_bits(const HDB_INSTANCE_NAME* instance);
+    // terminal and file id -> (walk depth, position) of the record that holds the terminal
+    BXT_HASH<std::pair<CDB_ATOM_OTERM*, u16>, std::pair<u32, u32>> m_terminal_claims;
+    BUS_BITS m_eda_bus_bits;                                     // of the simulation-name map
+    bool m_eda_bus_bits_built = false;                           // m_eda_bus_bits is filled
+    BXT_HASH<const HDB_INSTANCE_NAME*, BUS_BITS> m_child_bus_bits; // by instance
+    MEM_STL_VECTOR<DECLARED_BIT> m_declared_bits; // terminals of the declaration being read
     mutable MEM_STL_STRING m_lookup_code;    // reused key of the code lookups
     mutable BIT_KEY m_lookup_bit_key;        // reused key of the vector-bit lookups
 

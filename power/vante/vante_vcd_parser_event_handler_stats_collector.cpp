@@ -66,19 +66,6 @@ inline double l_weight(char from, char to) {
                     [l_weight_index.of[static_cast<unsigned char>(to)]];
 }
 
-// Reads a decimal int as "%d" does (leading white space, an optional sign, digits) from *cursor
-// and moves *cursor past it. False when there are no digits or the value does not fit an int.
-bool l_read_int(const char** cursor, long long* value) {
-    char* end = nullptr;
-    errno = 0;
-    const long long read = std::strtoll(*cursor, &end, 10);
-    if (end == *cursor || errno == ERANGE || read < INT_MIN || read > INT_MAX)
-        return false;
-    *cursor = end;
-    *value = read;
-    return true;
-}
-
 // The number of a time stamp's digits, as "%lf" reads it: exact through a 64-bit integer for up
 // to 19 digits (one rounding to double, as strtod rounds), otherwise strtod. Sets *fields to the
 // number of "%c%lf" fields read.
@@ -287,22 +274,6 @@ struct TERMINAL_ORDER {
 
 } // namespace
 
-bool vante_vcd_read_bit_range(const char* text, long long* msb, long long* lsb) {
-    if (text == nullptr || text[0] == '\0')
-        return false;
-    const char* cursor = text + 1;
-    long long first = 0;
-    long long second = 0;
-    if (!l_read_int(&cursor, &first) || *cursor == '\0')
-        return false;
-    ++cursor;
-    if (!l_read_int(&cursor, &second) || *cursor == '\0')
-        return false;
-    *msb = first;
-    *lsb = second;
-    return true;
-}
-
 VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR(
     VANTE_INPUT_FILE_DATA* input_file_data, const char* vcd_file_name, u64 number_of_lines,
     vante_vcd_lexer_yyFlexLexer* lexer, CMP_FACADE* facade, VANTE_SA_DATA* sa_data,
@@ -342,84 +313,18 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_var(char* type_text
                                                                  char* identifier_code,
                                                                  char* reference_name,
                                                                  char* index_text) {
-    (void)size;
     m_code_table_valid = false;
-    const MEM_STL_STRING code(identifier_code);
-    // One leading backslash marks an escaped identifier.
-    MEM_STL_STRING reference(reference_name[0] == '\\' ? reference_name + 1 : reference_name);
-    const MEM_STL_STRING index(index_text);
-
-    long long msb = 0;
-    long long lsb = 0;
-    bool is_range = false;
-    if (!index.empty()) {
-        is_range = vante_vcd_read_bit_range(index.c_str(), &msb, &lsb);
-    } else if (!reference.empty() && reference.back() == ']') {
-        // A range written into the reference name; the name is cut only when it reads as one.
-        const std::size_t open = reference.rfind('[');
-        if (open != MEM_STL_STRING::npos &&
-            vante_vcd_read_bit_range(reference.c_str() + open, &msb, &lsb)) {
-            is_range = true;
-            reference.resize(open);
-        }
-    }
-
-    if (is_range) {
-        // Descending, non-negative ranges only; the width is counted in 64 bits.
-        const long long width = msb - lsb + 1;
-        if (msb >= lsb && lsb >= 0 && width > VANTE_VCD_MAX_RANGE_BITS) {
-            vante_debug_print("Range of variable %s is %lld bits wide; no bit of it is matched",
-                              reference.c_str(), width);
-        } else if (msb >= lsb && lsb >= 0) {
-            bool matched = false;
-            char bit_text[32];
-            for (long long bit = lsb; bit <= msb; ++bit) {
-                std::snprintf(bit_text, sizeof(bit_text), "[%lld]", bit);
-                const MEM_STL_STRING name = reference + bit_text;
-                for (const VANTE_INPUT_FILE_DATA* column : m_input_file_instances) {
-                    CDB_ATOM_OTERM* oterm = find_oterm_for_vcd_name(name, column->get_file_id());
-                    if (oterm == nullptr)
-                        continue;
-                    const u32 position = static_cast<u32>(m_oterm_signal_infos.size());
-                    m_oterm_signal_infos.emplace_back();
-                    oterm_signal_info* record = &m_oterm_signal_infos.back();
-                    record->oterm = oterm;
-                    record->next_same_code_index =
-                        add_vector_bit_signal(code, static_cast<int>(bit - lsb), position);
-                    record->file_id = column->get_file_id();
-                    init_oterm_signal_info(record);
-                    matched = true;
-                }
-            }
-            if (matched)
-                add_vector_size(code, static_cast<u32>(width));
-        }
-    } else {
-        const MEM_STL_STRING name = reference + index;
-        for (const VANTE_INPUT_FILE_DATA* column : m_input_file_instances) {
-            CDB_ATOM_OTERM* oterm = find_oterm_for_vcd_name(name, column->get_file_id());
-            if (oterm == nullptr)
-                continue;
-            const u32 position = static_cast<u32>(m_oterm_signal_infos.size());
-            m_oterm_signal_infos.emplace_back();
-            oterm_signal_info* record = &m_oterm_signal_infos.back();
-            record->oterm = oterm;
-            record->next_same_code_index = add_scalar_signal(code, position);
-            record->file_id = column->get_file_id();
-            init_oterm_signal_info(record);
-        }
-    }
-
+    declare_records(type_text, size, identifier_code, reference_name, index_text,
+                    &m_oterm_signal_infos,
+                    [this](oterm_signal_info* record) { init_oterm_signal_info(record); });
     mem_free_wrapper(type_text, "VANTE");
     mem_free_wrapper(identifier_code, "VANTE");
     mem_free_wrapper(reference_name, "VANTE");
     mem_free_wrapper(index_text, "VANTE");
 }
 
-void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::init_oterm_signal_info(
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::reset_oterm_signal_info(
     oterm_signal_info* oterm_info) {
-    if (oterm_info == nullptr)
-        VANTE_INTERNAL_ERROR("oterm_info != 0");
     oterm_info->transitions = 0.0;
     oterm_info->output_enabled_transitions = 0.0;
     oterm_info->weighted_high_time = 0.0;
@@ -432,6 +337,13 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::init_oterm_signal_info(
     oterm_info->previous_value_unknown = true;
     oterm_info->output_enable_info = nullptr;
     oterm_info->min_fanout_delay = 0;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::init_oterm_signal_info(
+    oterm_signal_info* oterm_info) {
+    if (oterm_info == nullptr)
+        VANTE_INTERNAL_ERROR("oterm_info != 0");
+    reset_oterm_signal_info(oterm_info);
     if (m_glitch_filtering) {
         bool first = true;
         for (CDB_OTERM_DEST_ITER_OF it = oterm_info->oterm->begin_iterm_fanout();
@@ -450,6 +362,8 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::link_output_enable_infos() 
     MEM_STL_VECTOR<std::pair<const CDB_ATOM_OTERM*, u32>> by_terminal;
     for (u32 i = 0; i < m_oterm_signal_infos.size(); ++i) {
         oterm_signal_info& record = m_oterm_signal_infos[i];
+        if (record.oterm == nullptr)
+            continue;
         const CDB_ATOM_NODE* node = record.oterm->get_my_node();
         if (!node->is_io() || !node->is_output_io() ||
             record.oterm->get_any_usage_as() != l_padio_port)

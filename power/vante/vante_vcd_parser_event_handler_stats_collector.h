@@ -68,12 +68,6 @@ inline char vante_vcd_port_state_level(char state) {
     }
 }
 
-// Reads a bit range as five fields: one character, a decimal int (leading blanks and a sign
-// allowed), one character, a decimal int, one character; characters after the fifth field are
-// not read. Both numbers must fit an int. False when the text does not read so; *msb and *lsb are
-// then untouched.
-bool vante_vcd_read_bit_range(const char* text, long long* msb, long long* lsb);
-
 // The window rule of the handlers that clip their accounting to a file's time window (times in
 // VCD units, timescale_factor ns per unit). Whether time lies in the window of file (none: no
 // window); a time past the window's start that first enters it puts the start into *clipped_time
@@ -82,10 +76,6 @@ bool vante_vcd_read_bit_range(const char* text, long long* msb, long long* lsb);
 bool vante_vcd_is_in_time_window(const VANTE_INPUT_FILE_DATA* file, float timescale_factor,
                                  double current_time, double time, bool* past_end_time,
                                  bool* start_time_reached, double* clipped_time);
-
-// The widest range a declaration may make bits for: the scanner never passes a vector value of
-// more digits, so wider ranges could not receive values. A wider range makes no record.
-constexpr long long VANTE_VCD_MAX_RANGE_BITS = 1LL << 24;
 
 // The toggle percentage of a file: toggling x 100 / counted in single precision (counted > 0),
 // held at 100, which the float quotient passes by one unit when every one of more than about
@@ -101,7 +91,8 @@ public:
     // The accounting record of one matched variable bit in one column. Plain data, copied by
     // value; times in VCD time units, transitions in half transitions.
     struct oterm_signal_info {
-        CDB_ATOM_OTERM* oterm;             // the terminal this record feeds, not owned
+        CDB_ATOM_OTERM* oterm;             // the terminal this record feeds, not owned; null when
+                                           // a deeper variable of the file took the terminal
         double transitions;                // weighted transitions inside the window
         double output_enabled_transitions; // the same, while the output enable is not '0'
         double weighted_high_time;         // 2 x time at '1' + time at 'Z', known time only
@@ -117,6 +108,10 @@ public:
         u32 next_same_code_index;              // next record of the code; its own index ends it
         u16 file_id;                           // file id of the record's column
     };
+
+    // The initial values of a record: no time or transition counted, value 'X' and unknown, no
+    // output-enable link, no fan-out delay. The terminal, code chain and file id are left alone.
+    static void reset_oterm_signal_info(oterm_signal_info* oterm_info);
 
     // A collector for the first VCD file of a scan: input_file_data is the file's record (one
     // column per record that one read of the file serves), number_of_lines its newline count, the

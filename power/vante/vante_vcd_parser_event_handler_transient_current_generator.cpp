@@ -129,90 +129,12 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::is_waveform_fil
 // ---------------------------------------------------------------------------------------------
 // Declarations and value changes (as the statistics collector reads them)
 
-void VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::add_record(
-    CDB_ATOM_OTERM* oterm, u32 next_same_code_index, u16 file_id) {
-    oterm_signal_info record;
-    record.oterm = oterm;
-    record.transitions = 0.0;
-    record.output_enabled_transitions = 0.0;
-    record.weighted_high_time = 0.0;
-    record.known_time = 0.0;
-    record.unknown_time = 0.0;
-    record.last_change_time = 0.0;
-    record.value = 'X';
-    record.previous_value = 'X';
-    record.value_unknown = true;
-    record.previous_value_unknown = true;
-    record.output_enable_info = nullptr;
-    // The generator filters no pulses, so no fan-out delay is estimated.
-    record.min_fanout_delay = 0;
-    record.next_same_code_index = next_same_code_index;
-    record.file_id = file_id;
-    m_oterm_signal_infos.push_back(record);
-}
-
 void VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::process_var(
-    char* type_text, u32 /* size */, char* identifier_code, char* reference_name,
-    char* index_text) {
-    const MEM_STL_STRING code(identifier_code);
-    // One leading backslash marks an escaped identifier and is not part of the name.
-    const char* name_start = reference_name[0] == '\\' ? reference_name + 1 : reference_name;
-    MEM_STL_STRING reference(name_start);
-
-    long long msb = 0;
-    long long lsb = 0;
-    bool is_range = false;
-    if (index_text[0] != '\0') {
-        is_range = vante_vcd_read_bit_range(index_text, &msb, &lsb);
-    } else if (!reference.empty() && reference.back() == ']') {
-        // A range written into the reference name; the name is cut only when it reads as one.
-        const size_t open = reference.rfind('[');
-        if (open != MEM_STL_STRING::npos &&
-            vante_vcd_read_bit_range(reference.c_str() + open, &msb, &lsb)) {
-            is_range = true;
-            reference.erase(open);
-        }
-    }
-
-    if (is_range) {
-        const long long width = msb - lsb + 1;
-        if (msb >= lsb && lsb >= 0 && width <= VANTE_VCD_MAX_RANGE_BITS) {
-            bool appended = false;
-            for (long long bit = lsb; bit <= msb; ++bit) {
-                MEM_STL_STRING name = reference;
-                name += "[";
-                name += std::to_string(bit).c_str();
-                name += "]";
-                for (const VANTE_INPUT_FILE_DATA* column : m_input_file_instances) {
-                    const u16 file_id = column->get_file_id();
-                    CDB_ATOM_OTERM* oterm = find_oterm_for_vcd_name(name, file_id);
-                    if (oterm == nullptr)
-                        continue;
-                    const u32 position = static_cast<u32>(m_oterm_signal_infos.size());
-                    add_record(oterm,
-                               add_vector_bit_signal(code, static_cast<int>(bit - lsb), position),
-                               file_id);
-                    appended = true;
-                }
-            }
-            if (appended)
-                add_vector_size(code, static_cast<u32>(width));
-        } else {
-            vante_debug_print("Range of %s%s is ascending, negative or too wide: no records",
-                              reference_name, index_text);
-        }
-    } else {
-        MEM_STL_STRING name = reference;
-        name += index_text;
-        for (const VANTE_INPUT_FILE_DATA* column : m_input_file_instances) {
-            const u16 file_id = column->get_file_id();
-            CDB_ATOM_OTERM* oterm = find_oterm_for_vcd_name(name, file_id);
-            if (oterm == nullptr)
-                continue;
-            const u32 position = static_cast<u32>(m_oterm_signal_infos.size());
-            add_record(oterm, add_scalar_signal(code, position), file_id);
-        }
-    }
+    char* type_text, u32 size, char* identifier_code, char* reference_name, char* index_text) {
+    declare_records(type_text, size, identifier_code, reference_name, index_text,
+                    &m_oterm_signal_infos,
+                    // The generator filters no pulses, so no fan-out delay is estimated.
+                    VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::reset_oterm_signal_info);
     mem_free_wrapper(type_text, VANTE_MODULE_TAG);
     mem_free_wrapper(identifier_code, VANTE_MODULE_TAG);
     mem_free_wrapper(reference_name, VANTE_MODULE_TAG);
@@ -365,7 +287,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::account_signal_
         oterm_info->value_unknown = false;
     }
     oterm_info->last_change_time = m_current_simulation_time;
-    if (new_value != 'X' && oterm_info->previous_value != 'X')
+    if (new_value != 'X' && oterm_info->previous_value != 'X' && oterm_info->oterm != nullptr)
         accumulate_die_current(oterm_info);
     return true;
 }

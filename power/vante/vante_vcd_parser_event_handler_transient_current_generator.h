@@ -103,8 +103,6 @@ private:
     bool account_signal_interval(oterm_signal_info* oterm_info, char new_value, bool keep_value);
     // Accounts every record of a code's chain, starting at index; stops at the first failure.
     bool account_chain(u32 index, char new_value);
-    // Appends a record for the terminal in a column.
-    void add_record(CDB_ATOM_OTERM* oterm, u32 next_same_code_index, u16 file_id);
     // The switching energy E of the record's signal: the sum of its energies of codes 0 and 10.
     // Internal error when the terminal has no output-signal id.
     double signal_energy(const oterm_signal_info* oterm_info, u32* oterm_id) const;

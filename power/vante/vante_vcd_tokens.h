@@ -1,5 +1,5 @@
 // Token codes of the VCD scanner, shared by the scanner, the parser and their tests. Codes 258 to
-// 293 are the grammar's terminals; the comment of each says what its value carries. Kept apart
+// 294 are the grammar's terminals; the comment of each says what its value carries. Kept apart
 // from power/vante/vante_vcd_lexer.h so that only the scanner and the parser see these short
 // names.
 #pragma once
@@ -13,13 +13,13 @@ enum VCD_TOKEN_ENUM {
     BAD_CHARACTER = 261,             // text: the one offending character
     SIMULATION_TIME = 262,           // text: "#" and the digits
     VECTOR_VALUE = 263,              // text: "b" or "B" and the bits
-    REAL_VALUE = 264,                // text: "r" or "R" and the number
+    REAL_VALUE = 264,                // text: "r" or "R" and the number (exponent, inf, nan too)
     SCALAR_VALUE_CHANGE = 265,       // text: the value character and the identifier code
     PORT_VALUE = 266,                // text: "p" and the state character
     PORT_IDENTIFIER = 267,           // text: "<" and the digits
     WORD = 268,                      // text
     SCOPE_TYPE_MODULE = 269,         // text: "module"
-    SCOPE_TYPE_OTHER = 270,          // text: "begin", "fork", "function" or "task"
+    SCOPE_TYPE_OTHER = 270,          // text: every other scope type ("begin", "task", ...)
     SCOPE_IDENTIFIER = 271,          // text
     TIME_UNIT = 272,                 // text: "s", "ms", "us", "ns", "ps" or "fs"
     VAR_TYPE = 273,                  // text
@@ -42,5 +42,6 @@ enum VCD_TOKEN_ENUM {
     KW_DUMPPORTSON = 290,
     KW_DUMPPORTSOFF = 291,
     KW_DUMPPORTS = 292,
-    KW_END = 293
+    KW_END = 293,
+    STRING_VALUE = 294               // text: "s" and the string's text (a string variable's change)
 };

@@ -27,10 +27,10 @@ const char* l_token_name(int code) {
         "VAR_TYPE", "VAR_TYPE_PORT", "BIT_SELECT", "RANGE_SELECT", "VAR_PORT_IDENTIFIER",
         "VAR_WORD", "KW_ENDDEFINITIONS", "KW_UPSCOPE", "KW_VCDCLOSE", "KW_SCOPE", "KW_TIMESCALE",
         "KW_VAR", "KW_DUMPALL", "KW_DUMPON", "KW_DUMPOFF", "KW_DUMPVARS", "KW_DUMPPORTSALL",
-        "KW_DUMPPORTSON", "KW_DUMPPORTSOFF", "KW_DUMPPORTS", "KW_END"};
+        "KW_DUMPPORTSON", "KW_DUMPPORTSOFF", "KW_DUMPPORTS", "KW_END", "STRING_VALUE"};
     if (code == VCD_TOKEN_SCANNER_FAILURE)
         return "SCANNER_FAILURE";
-    if (code < TIMESCALE_NUMBER || code > KW_END)
+    if (code < TIMESCALE_NUMBER || code > STRING_VALUE)
         return "UNKNOWN";
     return names[code - TIMESCALE_NUMBER];
 }
@@ -41,7 +41,7 @@ std::string l_describe(int code, VCD_TOKEN_VALUE& value) {
     std::string text = l_token_name(code);
     if (code == TIMESCALE_NUMBER || code == SIZE_ONE || code == SIZE_NUMBER)
         return text + "=" + std::to_string(value.item.number);
-    if (code >= KW_ENDDEFINITIONS || code == VCD_TOKEN_SCANNER_FAILURE)
+    if ((code >= KW_ENDDEFINITIONS && code <= KW_END) || code == VCD_TOKEN_SCANNER_FAILURE)
         return text;
     text += ":";
     const char* bytes = value.item.text;
@@ -112,7 +112,17 @@ TEST_F(VcdLexerTest, TokensOfEveryStartCondition) {
         {"vector run into more text", "b01a", {"WORD:b01a"}},
         {"real then a port identifier", "r1.5 <5", {"REAL_VALUE:r1.5", "PORT_IDENTIFIER:<5"}},
         {"real forms", "R-2.\nr3 !", {"REAL_VALUE:R-2.", "REAL_VALUE:r3", "WORD:!"}},
-        {"real exponent is a word", "r1e5 !", {"WORD:r1e5", "WORD:!"}},
+        {"real with an exponent", "r1e-05 %\nr1.0e-5 !\nR+.5E+3 !",
+         {"REAL_VALUE:r1e-05", "WORD:%", "REAL_VALUE:r1.0e-5", "WORD:!", "REAL_VALUE:R+.5E+3",
+          "WORD:!"}},
+        {"infinite and not-a-number reals", "rinf !\nr-inf !\nr+nan !",
+         {"REAL_VALUE:rinf", "WORD:!", "REAL_VALUE:r-inf", "WORD:!", "REAL_VALUE:r+nan",
+          "WORD:!"}},
+        {"real without digits or with a bare exponent is a word", "r. !\nr1e !\nre5 !",
+         {"WORD:r.", "WORD:!", "WORD:r1e", "WORD:!", "WORD:re5", "WORD:!"}},
+        {"string change", "sHello !\ns <3", {"STRING_VALUE:sHello", "WORD:!", "STRING_VALUE:s",
+          "WORD:<3"}},
+        {"string change not at line start is a word", "a sHello", {"WORD:a", "WORD:sHello"}},
         {"port change", "p0 6 0 <3",
          {"PORT_VALUE:p0", "WORD:6", "WORD:0", "PORT_IDENTIFIER:<3"}},
         {"port value of two states is a word", "p01", {"WORD:p01"}},
@@ -138,6 +148,16 @@ TEST_F(VcdLexerTest, TokensOfEveryStartCondition) {
           "SCOPE_TYPE_OTHER:begin", "SCOPE_IDENTIFIER:b", "KW_END", "KW_SCOPE",
           "SCOPE_TYPE_OTHER:fork", "SCOPE_IDENTIFIER:f", "KW_END", "KW_SCOPE",
           "SCOPE_TYPE_OTHER:function", "SCOPE_IDENTIFIER:fn", "KW_END"}},
+        {"scope types of SystemVerilog simulators",
+         "$scope interface i $end $scope package p $end $scope program g $end "
+         "$scope class c $end $scope generate b $end $scope struct s $end $scope union u $end",
+         {"KW_SCOPE", "SCOPE_TYPE_OTHER:interface", "SCOPE_IDENTIFIER:i", "KW_END", "KW_SCOPE",
+          "SCOPE_TYPE_OTHER:package", "SCOPE_IDENTIFIER:p", "KW_END", "KW_SCOPE",
+          "SCOPE_TYPE_OTHER:program", "SCOPE_IDENTIFIER:g", "KW_END", "KW_SCOPE",
+          "SCOPE_TYPE_OTHER:class", "SCOPE_IDENTIFIER:c", "KW_END", "KW_SCOPE",
+          "SCOPE_TYPE_OTHER:generate", "SCOPE_IDENTIFIER:b", "KW_END", "KW_SCOPE",
+          "SCOPE_TYPE_OTHER:struct", "SCOPE_IDENTIFIER:s", "KW_END", "KW_SCOPE",
+          "SCOPE_TYPE_OTHER:union", "SCOPE_IDENTIFIER:u", "KW_END"}},
         {"unknown scope type", "$scope gen", {"KW_SCOPE", "BAD_CHARACTER:g", "BAD_CHARACTER:e",
           "BAD_CHARACTER:n"}},
         {"time scale", "$timescale 10ps $end",
@@ -170,8 +190,8 @@ TEST_F(VcdLexerTest, TokensOfEveryStartCondition) {
         {"port variable with a range", "$var port [7:0] <0",
          {"KW_VAR", "VAR_TYPE_PORT:port", "BAD_CHARACTER:[", "SIZE_NUMBER=7", "VAR_WORD::0]",
           "VAR_PORT_IDENTIFIER:<0"}},
-        {"unknown variable type", "$var logic", {"KW_VAR", "BAD_CHARACTER:l", "BAD_CHARACTER:o",
-          "BAD_CHARACTER:g", "BAD_CHARACTER:i", "BAD_CHARACTER:c"}},
+        {"unknown variable type", "$var lgc", {"KW_VAR", "BAD_CHARACTER:l", "BAD_CHARACTER:g",
+          "BAD_CHARACTER:c"}},
         {"size saturates", "$var wire 99999999999999999999 a b $end",
          {"KW_VAR", "VAR_TYPE:wire", "SIZE_NUMBER=4294967295", "VAR_WORD:a", "VAR_WORD:b",
           "KW_END"}},
@@ -190,6 +210,19 @@ TEST_F(VcdLexerTest, TokensOfEveryStartCondition) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.tokens, l_scan(c.input));
+    }
+}
+
+TEST_F(VcdLexerTest, VariableTypesOfIeee1364And1800) {
+    for (const char* type : {"event", "integer", "parameter", "real", "realtime", "reg",
+                             "supply0", "supply1", "time", "tri", "tri0", "tri1", "triand",
+                             "trior", "trireg", "wand", "wire", "wor", "logic", "bit", "byte",
+                             "shortint", "int", "longint", "shortreal", "enum", "string",
+                             "sparray"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(TOKENS({"KW_VAR", std::string("VAR_TYPE:") + type, "SIZE_ONE=1", "VAR_WORD:!",
+                          "VAR_WORD:a", "KW_END"}),
+                  l_scan(std::string("$var ") + type + " 1 ! a $end"));
     }
 }
 
@@ -225,6 +258,7 @@ TEST_F(VcdLexerTest, LineCounterCountsRunsOfLineBreaks) {
         {"one per line", "#1\n#2\n#3\n", 4},
         {"Windows line ends count once each", "#1\r\n#2\r\n", 3},
         {"a run of empty lines counts once", "#1\n\n\n\n#2", 2},
+        {"a run of Windows line ends counts once", "#1\r\n\r\n\r\n#2", 2},
         {"blanks split a run", "#1\n \n#2", 3},
         {"line breaks inside a comment", "$comment\na\n\nb\n$end", 4},
         {"empty input", "", 1},
@@ -369,6 +403,71 @@ private:
     std::string m_text; // what is read before the failure
 };
 
+// A text of some bytes, one byte repeated count times, then more bytes, made on the fly.
+class REPEAT_BUF : public std::streambuf {
+public:
+    REPEAT_BUF(std::string before, char repeated, size_t count, std::string after)
+        : m_before(std::move(before)), m_after(std::move(after)), m_repeated(repeated),
+          m_left(count) {
+        setg(&m_before[0], &m_before[0], &m_before[0] + m_before.size());
+    }
+
+protected:
+    int_type underflow() override {
+        if (m_left > 0) {
+            const size_t n = m_left < sizeof m_block ? m_left : sizeof m_block;
+            std::memset(m_block, m_repeated, n);
+            m_left -= n;
+            setg(m_block, m_block, m_block + n);
+            return traits_type::to_int_type(m_block[0]);
+        }
+        if (!m_after_given && !m_after.empty()) {
+            m_after_given = true;
+            setg(&m_after[0], &m_after[0], &m_after[0] + m_after.size());
+            return traits_type::to_int_type(m_after[0]);
+        }
+        return traits_type::eof();
+    }
+
+private:
+    std::string m_before;      // the bytes before the run
+    std::string m_after;       // the bytes after the run
+    char m_repeated;           // the byte of the run
+    size_t m_left;             // bytes of the run still to hand out
+    bool m_after_given = false; // the bytes after the run were handed out
+    char m_block[65536];       // the bytes of the run handed out next
+};
+
+TEST_F(VcdLexerTest, TextWithoutTokensIsNeverTooLong) {
+    // Each run is longer than the buffer may ever grow; the tokens after it arrive, and a run
+    // of line breaks still counts one line across every refill.
+    const size_t run = static_cast<size_t>(VANTE_VCD_LEXER_MAX_BUFFER_SIZE) + 1000;
+    struct CASE {
+        const char* name;
+        std::string before;
+        char repeated;
+        std::string after;
+        TOKENS tokens;
+        std::uint64_t line_at_end;
+    };
+    const CASE cases[] = {
+        {"line breaks", "#1", '\n', "#2", {"SIMULATION_TIME:#1", "SIMULATION_TIME:#2"}, 2},
+        {"blanks", "#1\na", ' ', "b\n#2", {"SIMULATION_TIME:#1", "WORD:a", "WORD:b",
+          "SIMULATION_TIME:#2"}, 3},
+        {"comment text", "$comment ", 'c', " $end\n#2", {"SIMULATION_TIME:#2"}, 2},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        REPEAT_BUF buffer(c.before, c.repeated, run, c.after);
+        std::istream in(&buffer);
+        vante_vcd_lexer_yyFlexLexer lexer(&in);
+        vante_vcd_reset_line_number();
+        EXPECT_EQ(c.tokens, l_scan(lexer));
+        EXPECT_EQ(nullptr, lexer.get_failure_text());
+        EXPECT_EQ(c.line_at_end, vante_vcd_get_line_number());
+    }
+}
+
 TEST_F(VcdLexerTest, FatalConditionsStopTheScannerNotTheProcess) {
     // A token longer than the buffer may grow.
     {
@@ -377,8 +476,7 @@ TEST_F(VcdLexerTest, FatalConditionsStopTheScannerNotTheProcess) {
         vante_vcd_lexer_yyFlexLexer lexer(&in);
         testing::internal::CaptureStderr();
         EXPECT_EQ(TOKENS({"SCANNER_FAILURE"}), l_scan(lexer));
-        EXPECT_EQ("fatal error - scanner input buffer overflow\n",
-                  testing::internal::GetCapturedStderr());
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
         EXPECT_STREQ("fatal error - scanner input buffer overflow", lexer.get_failure_text());
         VCD_TOKEN_VALUE value{};
         EXPECT_EQ(VCD_TOKEN_SCANNER_FAILURE, lexer.yylex(&value));
@@ -393,7 +491,7 @@ TEST_F(VcdLexerTest, FatalConditionsStopTheScannerNotTheProcess) {
         vante_vcd_lexer_yyFlexLexer lexer(&in);
         testing::internal::CaptureStderr();
         const TOKENS tokens = l_scan(lexer);
-        EXPECT_EQ("input in flex scanner failed\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
         EXPECT_STREQ("input in flex scanner failed", lexer.get_failure_text());
         ASSERT_GT(tokens.size(), 40000u);
         EXPECT_EQ("SCALAR_VALUE_CHANGE:1!", tokens.front());
@@ -415,7 +513,7 @@ TEST_F(VcdLexerTest, FatalConditionsStopTheScannerNotTheProcess) {
         vante_vcd_lexer_yyFlexLexer lexer(&in);
         testing::internal::CaptureStderr();
         lexer.LexerError("stop");
-        EXPECT_EQ("stop\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
         VCD_TOKEN_VALUE value{};
         EXPECT_EQ(VCD_TOKEN_SCANNER_FAILURE, lexer.yylex(&value));
     }

@@ -14,6 +14,7 @@
 #include "testsupport/host_test.h"
 
 #include <sstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -467,29 +468,42 @@ TEST_F(VcdParserEventHandlerTest, EachFileOfAScanHasItsOwnProgressAndCodes) {
 }
 
 TEST_F(VcdParserEventHandlerTest, StopAfterPercentEndsTheReadingNotTheProcess) {
-    hb_cfg_set("vante_vcd_stop_after_percent", "50");
-    HB_DESIGN d;
-    vante_lib_set_cmp_facade(d.facade());
-    std::string text = "$enddefinitions $end\n";
-    for (int t = 1; t < 20; ++t)
-        text += "#" + std::to_string(t) + "\n";
-    SOURCE source1(text);
-    TEST_HANDLER handler("stop.vcd", text, source1, d.facade());
-    EXPECT_TRUE(handler.parse(source1));
-    EXPECT_TRUE(posted_ids().empty());
-    ASSERT_FALSE(handler.m_timestamps.empty());
-    EXPECT_EQ("#9", handler.m_timestamps.back()); // line 10 of 20
-    EXPECT_TRUE(has_debug_line_containing(" Hard stop after 50 percent of the VCD file"));
+    // The setting is read once per process, so the reading runs in a fresh process of its own (a
+    // re-executed child, which an earlier read in this process cannot have reached); the child
+    // exits with the number of the first check that failed, 0 when all held.
+    auto run = [this]() {
+        hb_cfg_set("vante_vcd_stop_after_percent", "50");
+        HB_DESIGN d;
+        vante_lib_set_cmp_facade(d.facade());
+        std::string text = "$enddefinitions $end\n";
+        for (int t = 1; t < 20; ++t)
+            text += "#" + std::to_string(t) + "\n";
+        SOURCE source1(text);
+        TEST_HANDLER handler("stop.vcd", text, source1, d.facade());
+        if (!handler.parse(source1) || !posted_ids().empty())
+            std::exit(1);
+        if (handler.m_timestamps.empty() || handler.m_timestamps.back() != "#9") // line 10 of 20
+            std::exit(2);
+        if (!has_debug_line_containing(" Hard stop after 50 percent of the VCD file"))
+            std::exit(3);
 
-    // The setting is read once: the next file stops at the same place though it changed.
-    hb_cfg_set("vante_vcd_stop_after_percent", "-1");
-    SOURCE source2(text);
-    handler.m_timestamps.clear();
-    handler.restart_for_next_file(nullptr, "stop2.vcd", l_newlines(text), &source2.lexer);
-    EXPECT_TRUE(handler.parse(source2));
-    ASSERT_FALSE(handler.m_timestamps.empty());
-    EXPECT_EQ("#9", handler.m_timestamps.back());
-    EXPECT_EQ(1, hb_cfg_read_count("vante_vcd_stop_after_percent"));
+        // The setting is read once: the next file stops at the same place though it changed.
+        hb_cfg_set("vante_vcd_stop_after_percent", "-1");
+        SOURCE source2(text);
+        handler.m_timestamps.clear();
+        handler.restart_for_next_file(nullptr, "stop2.vcd", l_newlines(text), &source2.lexer);
+        if (!handler.parse(source2))
+            std::exit(4);
+        if (handler.m_timestamps.empty() || handler.m_timestamps.back() != "#9")
+            std::exit(5);
+        if (hb_cfg_read_count("vante_vcd_stop_after_percent") != 1)
+            std::exit(6);
+        std::exit(0);
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace

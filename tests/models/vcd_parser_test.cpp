@@ -234,12 +234,27 @@ TEST_F(VcdParserTest, AcceptedConstructs) {
          "$enddefinitions $end\n$dumpall\n1!\n$end\n$dumpon\n1!\n$end\n$dumpoff\n1!\n$end\n"
          "$dumpvars\n1!\n$end\n",
          {"scalar ! 1!", "scalar ! 1!", "scalar ! 1!", "scalar ! 1!"}},
+        // Each empty block enters and leaves its state (leaving a state never entered is an
+        // internal error), so the time stamp after them sees none.
+        {"empty dump blocks",
+         "$enddefinitions $end\n$dumpvars $end\n$dumpall\n$end\n$dumpon $end\n$dumpoff $end\n#1\n",
+         {"timestamp #1"}},
         {"every port dump block",
          "$enddefinitions $end\n$dumpportsall\np1 6 0 <0\n$end\n$dumpportson\np1 6 0 <0\n$end\n"
          "$dumpportsoff\np1 6 0 <0\n$end\n$dumpports\np1 6 0 <0\n$end\n",
          {"port <0 p1", "port <0 p1", "port <0 p1", "port <0 p1"}},
         {"named blocks in plain VCD", "$scope begin blk $end\n$var reg 1 ! q $end\n$upscope $end\n",
          {"var reg 1 ! q ''"}},
+        {"reals with an exponent, infinite and not a number",
+         "$enddefinitions $end\nr1e-05 %\nr1.0e-5 %\nr-inf %\nrnan %\n",
+         {"real % r1e-05", "real % r1.0e-5", "real % r-inf", "real % rnan"}},
+        {"string changes are read and passed to no one",
+         "$var string 1 ! s $end\n$enddefinitions $end\n$dumpvars\nsidle !\n$end\n#1\nsrun !\n",
+         {"var string 1 ! s ''", "timestamp #1"}},
+        {"variable and scope types of SystemVerilog simulators",
+         "$scope interface bus $end\n$var logic 8 ! d [7:0] $end\n$var realtime 64 \" t $end\n"
+         "$scope struct pkt $end\n$var bit 1 # ok $end\n$upscope $end\n$upscope $end\n",
+         {"var logic 8 ! d '[7:0]'", "var realtime 64 \" t ''", "var bit 1 # ok ''"}},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +262,30 @@ TEST_F(VcdParserTest, AcceptedConstructs) {
         EXPECT_TRUE(parse(c.input, handler));
         EXPECT_EQ(c.calls, handler.texts());
         EXPECT_TRUE(posted_ids().empty());
+    }
+}
+
+TEST_F(VcdParserTest, DriverTellsWhetherTheDefinitionsEnded) {
+    struct CASE {
+        const char* input;
+        bool reached;
+    };
+    const CASE cases[] = {
+        {"", false},
+        {"$date today $end\n", false},
+        {"$scope module top $end\n$var wire 1 ! a $end\n", false},
+        {"$comment cut inside a comment", false},
+        {"$enddefinitions $end\n", true},
+        {"$var wire 1 ! a $end\n$enddefinitions $end\n#0\n1!\n", true},
+    };
+    RECORDING_HANDLER handler;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.input);
+        // The parser accepts each; only the handler's flag tells them apart, and each parse
+        // sets it afresh.
+        EXPECT_TRUE(parse(c.input, handler));
+        EXPECT_EQ(c.reached, handler.has_reached_end_of_definitions());
+        handler.process_end_of_dump();
     }
 }
 
@@ -259,7 +298,8 @@ TEST_F(VcdParserTest, MalformedFilesFailWithTheirMessage) {
         CALLS calls;          // the calls made before the failure
     };
     const std::vector<CASE> cases = {
-        {"empty dump block", "$enddefinitions $end\n$dumpvars $end\n", 222007, 2, {}},
+        {"empty port dump block", "$enddefinitions $end\n$dumpports $end\n", 222007, 2, {}},
+        {"port variable with a range", "$var port [7:0] <0 $end\n", 222007, 1, {}},
         {"vcdclose time not at line start", "$vcdclose #100 $end\n", 222007, 1, {}},
         {"dump block changes on the keyword's line", "$enddefinitions $end\n$dumpvars 0! $end\n",
          222007, 2, {}},
@@ -320,7 +360,7 @@ TEST_F(VcdParserTest, MessageTexts) {
         const char* text;
     };
     const CASE cases[] = {
-        {"$enddefinitions $end\n\n\n$dumpon $end\n",
+        {"$enddefinitions $end\n\n\n$dumpon x\n",
          "Parse error in VCD file counter.vcd near line 2"}, // empty lines count as one
         {"$upscope $end\n", "VCD file counter.vcd has an invalid upscope command on line 1"},
         {"$var wire 1 ! a $end\n$var port 1 <0 p $end\n",

@@ -178,15 +178,17 @@ TEST_F(VcdStatsCollectorTest, VectorBitsAndRanges) {
         e.push_back(design.add_ff(("e[" + std::to_string(bit) + "]").c_str()).q);
     CDB_ATOM_OTERM* f = design.add_ff("f[1]").q;
     CDB_ATOM_OTERM* g = design.add_ff("g[0]").q;
+    CDB_ATOM_OTERM* h_minus_1 = design.add_ff("h[-1]").q;
+    CDB_ATOM_OTERM* h_0 = design.add_ff("h[0]").q;
     std::unique_ptr<VANTE_SA_DATA> store = l_make_store(design, {"a.vcd"});
     SCAN scan(design, store.get());
     EXPECT_TRUE(scan.read(0, l_vcd("$var wire 4 # d [3:0] $end\n"
                                    "$var wire 2 $ e[1:0] $end\n"
                                    "$var wire 1 % f [1] $end\n"
                                    "$var wire 8 & g [0:7] $end\n"
-                                   "$var wire 1 ' g [0:-1] $end\n",
-                                   "#0\nb0 #\nb01 $\n0%\nb0 &\n0'\n"
-                                   "#10\nb1 #\nb10 $\n1%\nb1 &\n1'\n"
+                                   "$var wire 2 ' h [0:-1] $end\n",
+                                   "#0\nb0 #\nb01 $\n0%\nb0 &\nb01 '\n"
+                                   "#10\nb1 #\nb10 $\n1%\nb10000000 &\nb10 '\n"
                                    "#20\nbz1 #\n"
                                    "#30\nbx #\n"
                                    "#100\n")));
@@ -203,8 +205,36 @@ TEST_F(VcdStatsCollectorTest, VectorBitsAndRanges) {
     l_expect_activity(store->get_output_signal_data(e[1]), 0.9, 1e7);
     // A bit select stays part of the name.
     l_expect_activity(store->get_output_signal_data(f), 0.9, 1e7);
-    // Ascending ranges and negative bits make no record.
-    l_expect_activity(store->get_output_signal_data(g), OPEN, OPEN);
+    // An ascending range: the first digit is its left index, so g[0] is 0 then 1 at 10.
+    l_expect_activity(store->get_output_signal_data(g), 0.9, 1e7);
+    // A negative right index takes the last digit: h[-1] is 1 then 0, h[0] is 0 then 1.
+    l_expect_activity(store->get_output_signal_data(h_minus_1), 0.1, 1e7);
+    l_expect_activity(store->get_output_signal_data(h_0), 0.9, 1e7);
+}
+
+// Scopes of SystemVerilog simulators: interface, package, program and class scopes move the walk
+// as a module does; generate blocks, structs and unions name parts of the scope around them, as
+// a named block does. A vector declared by its size alone has the bits below it.
+TEST_F(VcdStatsCollectorTest, ScopeKindsAndVectorsWithoutRange) {
+    HB_DESIGN design;
+    HB_FF q = design.add_ff("u1|gen.q");
+    HB_FF ok = design.add_ff("u1|pkt.ok");
+    HB_FF v = design.add_ff("p1|v");
+    HB_FF n1 = design.add_ff("c1|n[1]");
+    std::unique_ptr<VANTE_SA_DATA> store = l_make_store(design, {"a.vcd"});
+    SCAN scan(design, store.get());
+    EXPECT_TRUE(scan.read(0, l_vcd("$scope interface u1 $end\n$scope generate gen $end\n"
+                                   "$var logic 1 ! q $end\n$upscope $end\n"
+                                   "$scope struct pkt $end\n$var bit 1 # ok $end\n"
+                                   "$upscope $end\n$upscope $end\n"
+                                   "$scope package p1 $end\n$var int 1 \" v $end\n$upscope $end\n"
+                                   "$scope class c1 $end\n$var reg 3 $ n $end\n$upscope $end\n",
+                                   "#0\n1!\n0\"\n1#\nb010 $\n#50\n0!\n#100\n")));
+    EXPECT_TRUE(posted_ids().empty());
+    l_expect_activity(store->get_output_signal_data(q.q), 0.5, 1e7);
+    l_expect_activity(store->get_output_signal_data(ok.q), 1.0, 0);
+    l_expect_activity(store->get_output_signal_data(v.q), 0, 0);
+    l_expect_activity(store->get_output_signal_data(n1.q), 1.0, 0);
 }
 
 // Extended-VCD ports: drive states, high impedance and unknown states.
@@ -473,6 +503,32 @@ TEST_F(VcdStatsCollectorTest, OneReadServesEveryEntity) {
     EXPECT_FLOAT_EQ(0.0f, sub_file->get_unknown_percentage());
 }
 
+// A terminal takes one variable per file record: a testbench's wire and the design's own port of
+// one net (tb/r and tb/uut/r, neither scope in the design) count once, with the values of the
+// deeper one, in the averages and in the file's percentages.
+TEST_F(VcdStatsCollectorTest, OneVariablePerTerminalAndFile) {
+    HB_DESIGN design;
+    HB_FF r = design.add_ff("r");
+    HB_FF s = design.add_ff("s");
+    std::unique_ptr<VANTE_SA_DATA> store = l_make_store(design, {"a.vcd", "b.vcd"});
+    VANTE_INPUT_FILE_MANAGER* manager = store->get_input_file_manager();
+    SCAN scan(design, store.get());
+    // tb/r is 1 for 90 of 100 ns, tb/uut/r for 50 (one fall each); s stays 0.
+    EXPECT_TRUE(scan.read(0, l_vcd("$scope module tb $end\n$var wire 1 ! r $end\n"
+                                   "$var wire 1 # s $end\n$scope module uut $end\n"
+                                   "$var wire 1 \" r $end\n$upscope $end\n$upscope $end\n",
+                                   "#0\n0!\n1\"\n0#\n#10\n1!\n#50\n0\"\n#100\n")));
+    const VANTE_OUTPUT_SIGNAL_DATA* data = store->get_output_signal_data(r.q);
+    l_expect_activity(data, 0.5, 1e7);
+    // Of the file's two terminals one toggles.
+    EXPECT_FLOAT_EQ(50.0f, manager->get_input_file_data(0)->get_toggle_percentage());
+    // A second file: r is 1 for 10 of 100 ns with one fall; the two files average.
+    EXPECT_TRUE(scan.read(1, l_vcd("$var wire 1 ! r $end\n", "#0\n1!\n#10\n0!\n#100\n")));
+    store->average_all_simulation_file_signal_activities();
+    l_expect_activity(data, (0.5 + 0.1) / 2, 1e7);
+    l_expect_activity(store->get_output_signal_data(s.q), 0, 0);
+}
+
 // Faults of a user's file that neither end the run nor lose the rest of the file.
 TEST_F(VcdStatsCollectorTest, UserFileFaults) {
     const std::string nines(400, '9');
@@ -484,7 +540,8 @@ TEST_F(VcdStatsCollectorTest, UserFileFaults) {
         std::string changes;
         bool parsed;
         std::vector<unsigned> messages;
-        double sp; // of the terminal "a"
+        bool of_bit;  // the values are those of "a[0]", else of "a"
+        double sp;
         double tr;
     };
     const CASE cases[] = {
@@ -493,20 +550,31 @@ TEST_F(VcdStatsCollectorTest, UserFileFaults) {
          "#0\nb10 !\n#10\nb1 !\n#100\n",
          true,
          {},
+         false,
          0.9,
          1e7},
-        {"width without range is a scalar",
+        {"width without range gives the bits below it",
          "$var wire 8 # a $end\n",
          "#0\nb00001111 #\n#50\nb0 #\n#100\n",
          true,
          {},
+         true,
          0.5,
          1e7},
+        {"real of 64 bits without range stays one signal",
+         "$var real 64 # a $end\n",
+         "#0\nr1.5 #\n#100\n",
+         true,
+         {},
+         false,
+         OPEN,
+         OPEN},
         {"time stamp beyond any number",
          "$var wire 1 ! a $end\n",
          "#1\n1!\n#" + nines + "\n0!\n",
          false,
          {222007},
+         false,
          OPEN,
          OPEN},
         {"times whose sums overflow",
@@ -514,6 +582,7 @@ TEST_F(VcdStatsCollectorTest, UserFileFaults) {
          "#0\n1!\n#" + huge + "\n0!\n#" + larger + "\n",
          true,
          {},
+         false,
          OPEN,
          0},
         {"range beyond the widest vector",
@@ -521,6 +590,7 @@ TEST_F(VcdStatsCollectorTest, UserFileFaults) {
          "#0\nb1 !\n#100\n",
          true,
          {},
+         true,
          OPEN,
          OPEN},
         {"range beyond an int",
@@ -528,29 +598,39 @@ TEST_F(VcdStatsCollectorTest, UserFileFaults) {
          "#0\nb1 !\n#100\n",
          true,
          {},
+         true,
          OPEN,
          OPEN},
-        {"range through zero",
-         "$var wire 1 ! a [3:-2] $end\n$var wire 1 \" a [-1:0] $end\n",
-         "#0\nb1 !\nb1 \"\n#100\n",
+        {"wide range finds the design's bit",
+         "$var wire 4 ! a [16777215:0] $end\n",
+         "#0\nb1 !\n#100\n",
          true,
          {},
-         OPEN,
-         OPEN},
+         true,
+         1.0,
+         0},
+        {"range through zero",
+         "$var wire 6 ! a [3:-2] $end\n",
+         "#0\nb100 !\n#100\n",
+         true,
+         {},
+         true,
+         1.0,
+         0},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         reset_host();
         HB_DESIGN design;
         HB_FF a = design.add_ff("a");
-        design.add_ff("a[0]");
+        HB_FF a_0 = design.add_ff("a[0]");
         std::unique_ptr<VANTE_SA_DATA> store = l_make_store(design, {"a.vcd"});
         SCAN scan(design, store.get());
         scan.read(0, l_vcd(c.declarations, c.changes));
         EXPECT_EQ(c.parsed, scan.parsed());
         EXPECT_TRUE(scan.stored());
         EXPECT_EQ(c.messages, posted_ids());
-        l_expect_activity(store->get_output_signal_data(a.q), c.sp, c.tr);
+        l_expect_activity(store->get_output_signal_data(c.of_bit ? a_0.q : a.q), c.sp, c.tr);
     }
 }
 
