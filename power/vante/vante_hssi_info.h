@@ -113,8 +113,9 @@ protected:
     VANTE_SA_DATA* get_sa_data() const { return m_sa_data; }
 
 private:
-    // The second-generation design runs the family steps on the model it is given.
+    // The shared family implementations run their steps on the model they are given.
     friend class VANTE_HALVEXV_DESIGN;
+    friend class VANTE_ORRIN_READERS;
 
     // Makes this model a copy of other (this model must be empty).
     void copy_from(const VANTE_HSSI_INFO& other);

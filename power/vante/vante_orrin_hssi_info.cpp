@@ -3,7 +3,6 @@
 // the supplies of idle strips.
 #include "power/vante/vante_orrin_hssi_info.h"
 
-#include "hostlib_atomaccess/cga.h"
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
 #include "hostlib_atomutil/cut.h"
 #include "hostlib_chipdb/cdb_chip_db.h"
@@ -15,6 +14,7 @@
 #include "power/vante/vante_hssi_strip_match.h"
 #include "power/vante/vante_internal.h"
 #include "power/vante/vante_library.h"
+#include "power/vante/vante_orrin_readers.h"
 #include "power/vante/vante_sa_data.h"
 
 #include <string>
@@ -40,12 +40,6 @@ DEV_POWER_HSSI_INT_DATA_ENUM l_i(int k) {
 DEV_POWER_HSSI_ENUM_DATA_ENUM l_e(int k) {
     return static_cast<DEV_POWER_HSSI_ENUM_DATA_ENUM>(k);
 }
-DEV_POWER_HSSI_DOUBLE_DATA_ENUM l_d(int k) {
-    return static_cast<DEV_POWER_HSSI_DOUBLE_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_ITERM_DATA_ENUM l_it(int k) {
-    return static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(k);
-}
 DEV_POWER_SUPPLY_ENUM l_supply(int s) {
     return static_cast<DEV_POWER_SUPPLY_ENUM>(s);
 }
@@ -66,58 +60,6 @@ VANTE_HSSI_ELEMENT::ELEMENT_LIST l_associated(VANTE_HSSI_ELEMENT* e, int kind) {
     if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(kind)))
         return VANTE_HSSI_ELEMENT::ELEMENT_LIST();
     return e->get_associated_elements(l_any(kind));
-}
-
-CGA_INTERFACE* l_cga() {
-    CGA_INTERFACE* cga = cga_current_interface();
-    VANTE_INTERNAL_CHECK(cga != nullptr);
-    return cga;
-}
-
-// Atom parameter reads; an unreadable parameter keeps the start value.
-int l_enum(CDB_ATOM_NODE* atom, int id) {
-    BXT_ENUM_TYPE value;
-    l_cga()->get_enum_data(atom, static_cast<CGA_ENUM_DATA_ENUM>(id), value);
-    return value.get_value();
-}
-bool l_bool(CDB_ATOM_NODE* atom, int id, bool start = false) {
-    bool value = start;
-    l_cga()->get_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(id), value);
-    return value;
-}
-int l_int(CDB_ATOM_NODE* atom, int id, int start) {
-    int value = start;
-    l_cga()->get_int_data(atom, static_cast<CGA_INT_DATA_ENUM>(id), value);
-    return value;
-}
-int l_int2(CDB_ATOM_NODE* atom, int id, int start = 0) {
-    int value = start;
-    l_cga()->get_int2_data(atom, static_cast<CGA_INT2_DATA_ENUM>(id), value);
-    return value;
-}
-
-CDB_ATOM_ITERM* l_in(CDB_ATOM_NODE* atom, int port) {
-    return atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), 0);
-}
-
-// The clock terminal of a port that must carry activity.
-CDB_ATOM_ITERM* l_required_clock(CDB_ATOM_NODE* atom, int port, const char* text) {
-    CDB_ATOM_ITERM* term = l_in(atom, port);
-    if (!::vante_is_valid_power_term(term))
-        VANTE_INTERNAL_ERROR(text);
-    return term;
-}
-
-// The common ending of a reader.
-void l_finish(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom, CDB_ATOM_ITERM* clock) {
-    e->set_iterm_data(l_it(0), clock);
-    e->set_atom_data(static_cast<DEV_POWER_HSSI_ATOM_DATA_ENUM>(0), atom);
-    e->set_bool_data(l_b(1), true);
-}
-
-int l_channel_bonding(CDB_ATOM_NODE* atom) {
-    const int value = l_enum(atom, 63);
-    return value >= 0 && value <= 7 ? value : 0;
 }
 
 DEV_DIE_INFO* l_checked_die(DEV_DEVICE* device) {
@@ -180,87 +122,72 @@ void VANTE_ORRIN_HSSI_INFO::build_hssi_info_from_device_database(DEV_DEVICE* dev
         vante_lib_set_is_hssi_gid(element->get_element_gid(), true);
 }
 
+
+namespace {
+
+// ORRIN reads as the first generation's readers stand.
+const VANTE_ORRIN_FAMILY l_family = {VANTE_SOURCE_PATH, false, true, 21, false};
+
+} // namespace
+
 void VANTE_ORRIN_HSSI_INFO::create_fake_channel_elements(
     DEV_DEVICE* device, VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& quad_key) {
-    create_fake_channel_elements_impl(device, quad_key, false);
+    VANTE_ORRIN_READERS(*this, l_family).create_fake_channel_elements(device, quad_key);
 }
 
-void VANTE_ORRIN_HSSI_INFO::create_fake_channel_elements_impl(
-    DEV_DEVICE* device, VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& quad_key, bool fennick_key) {
-    DEV_DIE_INFO* die_info = l_checked_die(device);
-    const DYGR_DIE_INFO* graph = die_info->get_dygr_die_info();
-    VANTE_INTERNAL_CHECK(die_info->is_data_loaded(DEV_DIE_INFO_TYPE_PLACE));
-    const KEY channel_any = l_any(779);
-    // A copy: the loop appends to the model's element list.
-    const ELEMENT_LIST quads = get_hssi_elements_by_type(quad_key);
-    for (VANTE_HSSI_ELEMENT* quad : quads) {
-        KEY q_key;
-        quad->get_element_phys_impl_type(q_key);
-        int n = get_num_hssi_elements();
-        const ELEMENT_LIST tx_pmas = l_kids(quad, 694);
-        for (VANTE_HSSI_ELEMENT* tx_pma : tx_pmas) {
-            KEY key;
-            tx_pma->get_element_phys_impl_type(key);
-            key.element = static_cast<DEV_ELEMENT_ENUM>(779);
-            VANTE_HSSI_ELEMENT* channel =
-                new (VANTE_MEM_TAG) VANTE_HSSI_ELEMENT(device, DEV_ILLEGAL_GLOBAL_ID, n, key);
-            channel->set_bool_data(l_b(27), true);
-            get_hssi_elements().push_back(channel);
-            get_hssi_elements_by_type(key).push_back(channel);
-            if (key.phys_impl != channel_any.phys_impl)
-                get_hssi_elements_by_type(channel_any).push_back(channel);
-            quad->add_child_element(channel);
-            quad->add_associated_element(channel);
-            channel->set_parent_element(quad);
-            channel->add_associated_element(quad);
-            quad->add_child_element(channel_any, channel);
-            quad->add_associated_element(channel_any, channel);
-            channel->add_associated_element(l_any(q_key.element), quad);
-            ++n;
-        }
-        const ELEMENT_LIST children = quad->get_child_elements();
-        for (VANTE_HSSI_ELEMENT* child : children) {
-            KEY x_key;
-            child->get_element_phys_impl_type(x_key);
-            if (x_key.element == 779 || x_key.element == 587)
-                continue;
-            const unsigned element_gid = child->get_element_gid();
-            VANTE_INTERNAL_CHECK(element_gid != DEV_ILLEGAL_GLOBAL_ID);
-            bool flag = false;
-            if (!graph->get_bool_datum(element_gid, 4, flag))
-                flag = false;
-            int index = 0;
-            if (!graph->get_int_datum(element_gid, 14, index))
-                index = 0;
-            KEY key = fennick_key            ? l_key(779, 1)
-                      : q_key.element == 698 ? l_key(779, 460)
-                      : flag                 ? l_key(779, 459)
-                                             : l_key(779, 458);
-            if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(key))
-                continue;
-            ELEMENT_LIST& channels = quad->get_child_elements(key);
-            // A channel index beyond the quad's channels leaves the block unattached.
-            if (index < 0 || static_cast<size_t>(index) >= channels.size())
-                continue;
-            VANTE_HSSI_ELEMENT* channel = channels[static_cast<size_t>(index)];
-            channel->add_child_element(child);
-            channel->add_associated_element(child);
-            channel->add_child_element(l_any(x_key.element), child);
-            channel->add_associated_element(l_any(x_key.element), child);
-            child->set_parent_element(channel);
-            child->add_associated_element(channel);
-            child->add_associated_element(channel_any, channel);
-            if (x_key.element == 694) {
-                DEV_LOCATION location;
-                die_info->get_location(element_gid, location);
-                const int x = location[static_cast<DEV_LOCATION_ENUM>(13)];
-                const int y = location[static_cast<DEV_LOCATION_ENUM>(14)];
-                VANTE_INTERNAL_CHECK(x >= 0 && y >= 0);
-                channel->set_int_data(l_i(10), x);
-                channel->set_int_data(l_i(11), y);
-            }
-        }
-    }
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* hssi_element,
+                                                            CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).fill_in_hssi_info_from_cdb_atom(hssi_element, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* e,
+                                                                  CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).pll(e, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_calibration_block(VANTE_HSSI_ELEMENT* e,
+                                                                  CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).calibration_block(e, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs(VANTE_HSSI_ELEMENT* e,
+                                                                  CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).rx_pcs(e, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_rx_pma(VANTE_HSSI_ELEMENT* e,
+                                                                  CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).rx_pma(e, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs(VANTE_HSSI_ELEMENT* e,
+                                                                  CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).tx_pcs(e, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_tx_pma(VANTE_HSSI_ELEMENT* e,
+                                                                  CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).tx_pma(e, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* e,
+                                                                  CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).pcie_hip(e, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_clock_divider(VANTE_HSSI_ELEMENT* e,
+                                                                  CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).clock_divider(e, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(VANTE_HSSI_ELEMENT* e,
+                                                                  CDB_ATOM_NODE* atom) {
+    VANTE_ORRIN_READERS(*this, l_family).refclk_divider(e, atom);
+}
+
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_cmu(VANTE_HSSI_ELEMENT* e,
+                                                                     CDB_ATOM_NODE* atom) {
+    fill_in_hssi_info_from_cdb_atom_io(e, atom);
 }
 
 void VANTE_ORRIN_HSSI_INFO::set_bonded_and_unbonded_element_info(DEV_DEVICE* device) {
@@ -290,298 +217,6 @@ void VANTE_ORRIN_HSSI_INFO::set_bonded_and_unbonded_element_info(DEV_DEVICE* dev
 
 void VANTE_ORRIN_HSSI_INFO::propagate_device_database_info() {
     propagate_strip_phys_impl_downwards();
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* hssi_element,
-                                                            CDB_ATOM_NODE* cdb_atom) {
-    VANTE_INTERNAL_CHECK(hssi_element != NULL);
-    VANTE_INTERNAL_CHECK(cdb_atom != NULL);
-    KEY key;
-    hssi_element->get_element_phys_impl_type(key);
-    switch (static_cast<int>(key.element)) {
-    case 163:
-        fill_in_hssi_info_from_cdb_atom_io(hssi_element, cdb_atom);
-        break;
-    case 194:
-        fill_in_hssi_info_from_cdb_atom_hssi_pll(hssi_element, cdb_atom);
-        break;
-    case 587:
-        fill_in_hssi_info_from_cdb_atom_hssi_cmu(hssi_element, cdb_atom);
-        break;
-    case 589:
-        fill_in_hssi_info_from_cdb_atom_hssi_calibration_block(hssi_element, cdb_atom);
-        break;
-    case 691:
-        fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs(hssi_element, cdb_atom);
-        break;
-    case 692:
-        fill_in_hssi_info_from_cdb_atom_hssi_rx_pma(hssi_element, cdb_atom);
-        break;
-    case 693:
-        fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs(hssi_element, cdb_atom);
-        break;
-    case 694:
-        fill_in_hssi_info_from_cdb_atom_hssi_tx_pma(hssi_element, cdb_atom);
-        break;
-    case 695:
-        fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(hssi_element, cdb_atom);
-        break;
-    case 696:
-        fill_in_hssi_info_from_cdb_atom_hssi_clock_divider(hssi_element, cdb_atom);
-        break;
-    case 1786:
-        fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(hssi_element, cdb_atom);
-        break;
-    default:
-        VANTE_INTERNAL_ERROR(
-            "Missing case when attempting to copy CDB atom data to power HSSI elements.");
-    }
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_rx_pma(VANTE_HSSI_ELEMENT* e,
-                                                                        CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_e(5), l_enum(atom, 68));
-    e->set_enum_data(l_e(0), l_enum(atom, 73));
-    e->set_enum_data(l_e(10), 24);
-    e->set_enum_data(l_e(12), 21);
-    e->set_enum_data(l_e(4), l_enum(atom, 97));
-    e->set_enum_data(l_e(3), l_enum(atom, 96));
-    const int adaptive = l_enum(atom, 61);
-    e->set_bool_data(l_b(18), adaptive == 1 || adaptive == 2);
-    e->set_int_data(l_i(9), l_int2(atom, 120));
-    e->set_bool_data(l_b(19), l_bool(atom, 205));
-    e->set_bool_data(l_b(17), l_bool(atom, 371));
-    e->set_bool_data(l_b(28), false);
-    l_finish(e, atom, l_required_clock(atom, 678, "::vante_is_valid_power_term(clk_port)"));
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_tx_pma(VANTE_HSSI_ELEMENT* e,
-                                                                        CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_e(5), l_enum(atom, 69));
-    e->set_enum_data(l_e(0), l_enum(atom, 73));
-    e->set_enum_data(l_e(10), 24);
-    e->set_enum_data(l_e(12), 21);
-    const int ids[4] = {115, 113, 114, 112};
-    for (int k = 0; k < 4; ++k)
-        e->set_int_data(l_i(5 + k), l_int2(atom, ids[k]));
-    e->set_enum_data(l_e(4), l_enum(atom, 97));
-    e->set_bool_data(l_b(20), true);
-    e->set_bool_data(l_b(17), l_bool(atom, 371));
-    e->set_int_data(l_i(9), l_int2(atom, 121));
-    e->set_bool_data(l_b(29), l_bool(atom, 422));
-    int port = 0;
-    switch (l_int2(atom, 228)) {
-    case 0:
-        port = 689;
-        break;
-    case 1:
-        port = 480;
-        break;
-    case 2:
-        port = 691;
-        break;
-    case 3:
-        port = 693;
-        break;
-    case 4:
-        port = 686;
-        break;
-    default:
-        VANTE_INTERNAL_ERROR("No serializer clock found for HSSI TX PMA.");
-    }
-    l_finish(e, atom, l_required_clock(atom, port, "::vante_is_valid_power_term(clk_port)"));
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                        CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_e(0), l_enum(atom, 73));
-    e->set_enum_data(l_e(13), l_channel_bonding(atom));
-    const bool b = l_bool(atom, 327);
-    e->set_bool_data(l_b(31), b);
-    const int mode_8b10b = l_enum(atom, 48);
-    e->set_bool_data(l_b(13), !b && (mode_8b10b == 1 || mode_8b10b == 2));
-    e->set_bool_data(l_b(5), l_bool(atom, 57));
-    e->set_bool_data(l_b(15), !l_bool(atom, 56, true));
-    e->set_int_data(l_i(4), l_int2(atom, 38, 0));
-    e->set_bool_data(l_b(16), l_bool(atom, 377));
-    int port = 0;
-    switch (l_enum(atom, 49)) {
-    case 0:
-        port = 489;
-        break;
-    case 1:
-        port = 455;
-        break;
-    default:
-        VANTE_INTERNAL_ERROR("No refclk clock found for HSSI TX PCS.");
-    }
-    CDB_ATOM_ITERM* refclk = l_required_clock(atom, port, "::vante_is_valid_power_term(refclk)");
-    e->set_iterm_data(l_it(0), refclk);
-    e->set_bool_data(l_b(22), true);
-    e->set_atom_data(static_cast<DEV_POWER_HSSI_ATOM_DATA_ENUM>(0), atom);
-    e->set_bool_data(l_b(1), true);
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                        CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_e(0), l_enum(atom, 73));
-    e->set_enum_data(l_e(13), l_channel_bonding(atom));
-    const bool b = l_bool(atom, 327);
-    e->set_bool_data(l_b(31), b);
-    std::string text;
-    l_cga()->get_string_data(atom, static_cast<CGA_STRING_DATA_ENUM>(0), text);
-    e->set_bool_data(l_b(10), !text.empty() && !b);
-    e->set_bool_data(l_b(30), l_bool(atom, 186) && !b);
-    e->set_bool_data(l_b(11), l_bool(atom, 166) && !b);
-    const int rate_match = l_enum(atom, 54);
-    e->set_bool_data(l_b(12), !b && rate_match >= 1 && rate_match <= 4);
-    const int mode_8b10b = l_enum(atom, 53);
-    e->set_bool_data(l_b(13), !b && (mode_8b10b == 1 || mode_8b10b == 2));
-    e->set_bool_data(l_b(5), l_bool(atom, 57));
-    e->set_bool_data(l_b(14), l_enum(atom, 98) != 0 && !b);
-    e->set_bool_data(l_b(15), !l_bool(atom, 334, true));
-    e->set_int_data(l_i(4), l_int2(atom, 38, 0));
-    e->set_bool_data(l_b(16), l_bool(atom, 377));
-    int port = 0;
-    switch (l_enum(atom, 59)) {
-    case 0:
-        port = 27;
-        break;
-    case 1:
-        port = 489;
-        break;
-    case 2:
-        port = 455;
-        break;
-    case 4:
-        port = 201;
-        break;
-    default:
-        VANTE_INTERNAL_ERROR("No refclk clock found for HSSI RX PCS.");
-    }
-    l_finish(e, atom, l_required_clock(atom, port, "::vante_is_valid_power_term(refclk)"));
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* e,
-                                                                          CDB_ATOM_NODE* atom) {
-    std::vector<bool> bits;
-    l_cga()->get_bit_vector_data(atom, static_cast<CGA_BIT_VECTOR_DATA_ENUM>(2), bits);
-    int clear_bits = 0;
-    for (bool bit : bits)
-        clear_bits += bit ? 0 : 1;
-    e->set_int_data(l_i(0), clear_bits);
-    e->set_int_data(l_i(1), (l_bool(atom, 299) ? 1 : 0) + (l_bool(atom, 300) ? 1 : 0));
-    e->set_bool_data(l_b(2), l_bool(atom, 288));
-    e->set_bool_data(l_b(3), !l_bool(atom, 283, true));
-    e->set_bool_data(l_b(4), !l_bool(atom, 287, true));
-    e->set_int_data(l_i(2), l_int2(atom, 255, 1));
-    CDB_ATOM_ITERM* pma_clk = l_required_clock(atom, l_bool(atom, 339) ? 714 : 715,
-                                               "::vante_is_valid_power_term(pma_clk_port)");
-    e->set_iterm_data(l_it(1), pma_clk);
-    CDB_ATOM_ITERM* aux = l_in(atom, 602);
-    const bool aux_valid = ::vante_is_valid_power_term(aux);
-    if (aux_valid)
-        e->set_iterm_data(l_it(2), aux);
-    CDB_ATOM_ITERM* core_clk = nullptr;
-    switch (l_enum(atom, 100)) {
-    case 0:
-        core_clk = l_in(atom, 716);
-        break;
-    case 1:
-        core_clk = pma_clk;
-        break;
-    case 2:
-        core_clk = l_in(atom, 717);
-        break;
-    default:
-        VANTE_INTERNAL_ERROR("Invalid clock input selection in HSSI HIP!");
-    }
-    if (!::vante_is_valid_power_term(core_clk))
-        VANTE_INTERNAL_ERROR("::vante_is_valid_power_term(core_clk_port)");
-    e->set_iterm_data(l_it(3), core_clk);
-    e->set_iterm_data(l_it(0), core_clk);
-    VANTE_SA_DATA* sa_data = get_sa_data();
-    VANTE_INTERNAL_CHECK(sa_data != nullptr);
-    const double p = static_cast<double>(sa_data->get_toggle_rate_of_term(pma_clk));
-    const double c = static_cast<double>(sa_data->get_toggle_rate_of_term(core_clk));
-    const double a = aux_valid ? static_cast<double>(sa_data->get_toggle_rate_of_term(aux)) : 0.0;
-    if (c > 0) {
-        e->set_double_data(l_d(0), p / c);
-        e->set_double_data(l_d(1), 1.0);
-        e->set_double_data(l_d(2), a / c);
-    } else {
-        e->set_double_data(l_d(0), 0.0);
-        e->set_double_data(l_d(1), 0.0);
-        e->set_double_data(l_d(2), 0.0);
-    }
-    e->set_bool_data(l_b(23), true);
-    e->set_atom_data(static_cast<DEV_POWER_HSSI_ATOM_DATA_ENUM>(0), atom);
-    e->set_bool_data(l_b(1), true);
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_clock_divider(
-    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_e(1), l_enum(atom, 92));
-    int port = 0;
-    switch (l_int2(atom, 163)) {
-    case 0:
-        port = 762;
-        break;
-    case 1:
-        port = 763;
-        break;
-    default:
-        VANTE_INTERNAL_ERROR("Invalid clock input selection in HSSI clock divider!");
-    }
-    CDB_ATOM_ITERM* term = l_in(atom, port);
-    l_finish(e, atom, ::vante_is_valid_power_term(term) ? term : nullptr);
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* e,
-                                                                     CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_e(2), l_enum(atom, 35));
-    const int m = l_int(atom, 314, 1);
-    CDB_ATOM_OTERM* output = nullptr;
-    const int ports[6][2] = {{22, 0}, {22, 1}, {22, 2}, {22, 3}, {4139, 0}, {22, 4}};
-    for (const auto& port : ports) {
-        CDB_ATOM_OTERM* term = atom->get_output_term_by_type(
-            static_cast<DB_OUTPUT_PORT_TYPE>(port[0]), static_cast<u16>(port[1]));
-        if (::vante_is_valid_power_term(term, false)) {
-            output = term;
-            break;
-        }
-    }
-    if (output != nullptr) {
-        e->set_oterm_data(static_cast<DEV_POWER_HSSI_OTERM_DATA_ENUM>(0), output);
-        e->set_int_data(l_i(3), m);
-        e->set_enum_data(l_e(11), l_enum(atom, 20));
-        VANTE_SA_DATA* sa_data = get_sa_data();
-        VANTE_INTERNAL_CHECK(sa_data != nullptr);
-        e->set_double_data(l_d(3), static_cast<double>(sa_data->get_toggle_rate_of_term(output)));
-        e->set_bool_data(l_b(1), true);
-    } else {
-        e->set_bool_data(l_b(1), false);
-    }
-    e->set_atom_data(static_cast<DEV_POWER_HSSI_ATOM_DATA_ENUM>(0), atom);
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(
-    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
-    e->set_bool_data(l_b(6), l_bool(atom, 154));
-    l_finish(e, atom, l_required_clock(atom, 69, "::vante_is_valid_power_term(clk_port)"));
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_calibration_block(
-    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
-    e->set_bool_data(l_b(7), l_bool(atom, 178));
-    e->set_bool_data(l_b(8), l_bool(atom, 83));
-    e->set_bool_data(l_b(9), l_bool(atom, 82));
-    l_finish(e, atom, l_required_clock(atom, 7, "::vante_is_valid_power_term(clk_port)"));
-}
-
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_cmu(VANTE_HSSI_ELEMENT* e,
-                                                                     CDB_ATOM_NODE* atom) {
-    fill_in_hssi_info_from_cdb_atom_io(e, atom);
 }
 
 void VANTE_ORRIN_HSSI_INFO::propagate_cdb_atom_netlist_info() {

@@ -74,10 +74,4 @@ protected:
     void propagate_cdb_atom_netlist_info_quad();
     void propagate_cdb_atom_netlist_info_channel();
     void propagate_bonding_index();
-
-    // The body of create_fake_channel_elements; with fennick_key the quad's blocks join the
-    // channels of type (779, 1) whatever the quad's kind, and only when the map holds it.
-    void create_fake_channel_elements_impl(DEV_DEVICE* device,
-                                           VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& quad_key,
-                                           bool fennick_key);
 };

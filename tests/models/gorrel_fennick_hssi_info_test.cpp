@@ -5,10 +5,12 @@
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicegraph/dygr.h"
+#include "hostlib_reports/msg.h"
 #include "hostlib_settings/cfg.h"
 #include "power/vante/vante_fennick_hssi_info.h"
 #include "power/vante/vante_gorrel_hssi_info.h"
 #include "power/vante/vante_library.h"
+#include "power/vante/vante_orrin_hssi_info.h"
 #include "testsupport/hb_design.h"
 #include "testsupport/host_test.h"
 
@@ -36,6 +38,10 @@ public:
 class OPEN_FENNICK : public VANTE_FENNICK_HSSI_INFO {
 public:
     using VANTE_FENNICK_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
+};
+class OPEN_ORRIN : public VANTE_ORRIN_HSSI_INFO {
+public:
+    using VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
 };
 
 class GorrelFennickHssiInfoTest : public HostTest {
@@ -191,6 +197,56 @@ TEST_F(GorrelFennickHssiInfoTest, FennickChannelsTakeBlocksOnlyUnderType779Any1)
         EXPECT_EQ(c.channel_kids, channel.get_child_elements().size());
         EXPECT_EQ(c.channel_kids == 0 ? &info->get_hssi_element_by_gid(20) : &channel,
                   info->get_hssi_element_by_gid(31).get_parent_element());
+    }
+}
+
+// The three families share their readers and fake channels; an internal error names the source
+// of the class whose operation raises it: the dispatcher is each family's own, the fake channels
+// are ORRIN's for ORRIN and Gorrel and Fennick's own for Fennick.
+TEST_F(GorrelFennickHssiInfoTest, InternalErrorsNameTheFamilySource) {
+    struct CASE {
+        const char* dispatcher_path;
+        const char* fake_channel_path;
+        std::unique_ptr<VANTE_HSSI_INFO> (*make)();
+        void (*fill)(VANTE_HSSI_INFO*, VANTE_HSSI_ELEMENT*, CDB_ATOM_NODE*);
+    };
+    const CASE cases[] = {
+        {"power/vante/vante_orrin_hssi_info", "power/vante/vante_orrin_hssi_info",
+         []() -> std::unique_ptr<VANTE_HSSI_INFO> { return std::make_unique<OPEN_ORRIN>(); },
+         [](VANTE_HSSI_INFO* m, VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* a) {
+             static_cast<OPEN_ORRIN*>(m)->fill_in_hssi_info_from_cdb_atom(e, a);
+         }},
+        {"power/vante/vante_gorrel_hssi_info", "power/vante/vante_orrin_hssi_info",
+         []() -> std::unique_ptr<VANTE_HSSI_INFO> { return std::make_unique<OPEN_GORREL>(); },
+         [](VANTE_HSSI_INFO* m, VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* a) {
+             static_cast<OPEN_GORREL*>(m)->fill_in_hssi_info_from_cdb_atom(e, a);
+         }},
+        {"power/vante/vante_fennick_hssi_info", "power/vante/vante_fennick_hssi_info",
+         []() -> std::unique_ptr<VANTE_HSSI_INFO> { return std::make_unique<OPEN_FENNICK>(); },
+         [](VANTE_HSSI_INFO* m, VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* a) {
+             static_cast<OPEN_FENNICK*>(m)->fill_in_hssi_info_from_cdb_atom(e, a);
+         }},
+    };
+    DEV_DEVICE* device =
+        make_device(7, 1, {{699, 3}, {397, 3}, {694, 1}, {692, 3}, {693, 3}, {779, 1}});
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.dispatcher_path);
+        m_models.push_back(c.make());
+        VANTE_HSSI_INFO* model = m_models.back().get();
+        model->build_hssi_info_from_device_database(device);
+        CDB_ATOM_NODE* atom = m_design->add_node(1, {});
+        EXPECT_INTERNAL_ERROR(c.fill(model, nullptr, atom), "hssi_element != NULL");
+        EXPECT_EQ(c.dispatcher_path, MSG_INTERNAL_ERROR::hb_last().file);
+        // A reader's required clock.
+        EXPECT_INTERNAL_ERROR(c.fill(model, &model->get_hssi_element_by_gid(31), atom),
+                              "::vante_is_valid_power_term(clk_port)");
+        EXPECT_EQ(c.dispatcher_path, MSG_INTERNAL_ERROR::hb_last().file);
+        // The fake channels need the die's place data.
+        device->hb_die_info()->unload_data(DEV_DIE_INFO_TYPE_PLACE);
+        EXPECT_INTERNAL_ERROR(model->build_hssi_info_from_device_database(device),
+                              "die_info->is_data_loaded(DEV_DIE_INFO_TYPE_PLACE)");
+        EXPECT_EQ(c.fake_channel_path, MSG_INTERNAL_ERROR::hb_last().file);
+        device->hb_die_info()->load_data(DEV_DIE_INFO_TYPE_PLACE);
     }
 }
 
