@@ -5,6 +5,7 @@
 
 #include "hostlib_common/host_reset.h"
 #include "hostlib_reports/msg.h"
+#include "hostlib_timingclocks/tdc_clock_settings.h"
 
 namespace {
 
@@ -42,11 +43,15 @@ bool TDC_ACCESSORIES::build_timing_netlist(CMP_FACADE* facade, CDB_ATOM_NETLIST*
     m_last_build.flag = flag;
     ++m_last_build.count;
     m_current = m_to_build;
+    // Without a hand-built netlist, the design's own.
+    if (m_current == nullptr && netlist != nullptr)
+        m_current = tdc_build_design_timing_netlist(*netlist);
     return m_current != nullptr;
 }
 
 void TDC_ACCESSORIES::release_timing_netlist() {
     m_current = nullptr;
+    tdc_release_design_timing_netlist();
     ++m_release_count;
 }
 

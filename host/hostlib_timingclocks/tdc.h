@@ -1,8 +1,10 @@
 // Timing clocks: the process's timing accessories (build, release and query of the timing
 // netlist) and clock utility (clock-node test, the clocks of the user's clock settings with their
-// periods, duty cycles and target nodes). The stand-in builds nothing itself: a test hands it a
-// netlist with hb_set_netlist_to_build, which the build request makes current, and declares the
-// clocks with hb_add_clock. A host reset forgets the netlists (never owned) and the clocks.
+// periods, duty cycles and target nodes). A test may hand it a netlist with
+// hb_set_netlist_to_build, which the build request makes current, and declare the clocks with
+// hb_add_clock; without one, the build request builds the design's timing netlist with the clocks
+// of the user's clock settings (tdc_clock_settings.h), which the release frees again. A host reset
+// forgets the netlists and the clocks.
 #pragma once
 
 #include <vector>

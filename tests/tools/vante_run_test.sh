@@ -3,7 +3,7 @@
 # inputs: exit status, the messages on standard error, and the written Signal Activity File
 # compared with its golden file (the lines of path, date and version masked).
 #   vante_run_test.sh <vante_run> <case>     cases: usage sample_vcd sample_project round_trip
-#                                            bad_inputs
+#                                            bad_inputs clock_road clock_road_bad
 # VANTE_UPDATE_GOLDEN=1 rewrites the golden files instead of comparing; review the diff.
 set -uo pipefail
 
@@ -203,6 +203,59 @@ bad_inputs)
     expect directory_settings err "cannot read the settings file"
     run unwritable_output 1 --vcd "$sample/sample.vcd" -o no_such_dir/x.saf "$json"
     expect unwritable_output err "Error (221013)"
+    ;;
+clock_road)
+    # The clock road on the two-domain example, by hand: clk_a 10 ns gives 2.0e12 / 10 000 =
+    # 2.0e8 toggles a second, clk_b 20 ns 1.0e8 (high 5 ns: probability 0.25); the registers
+    # of each domain 12.5 % of their clock.
+    clocks=$root/examples/clocks
+    run clocks 0 --sdc "$clocks/clocks.sdc" --default-toggle 12.5 -o clocks.saf "$clocks/clocks.json"
+    expect clocks err "clocks.sdc:6: set_input_delay skipped (only create_clock and set_units are read)"
+    expect clocks err "Warning (222018)"
+    expect clocks err "Warning (222013)"
+    for line in " clk_a 0xc 2e+08 0.5;" " clk_b 0xc 1e+08 0.25;" " a_q[0] 0x30 2.5e+07 0.5;" \
+        " din[1] 0x30 2.5e+07 0.5;" " b_q[1] 0x30 1.25e+07 0.5;" " mix_r 0x30 1.25e+07 0.5;" \
+        " dout[0] 0x30 1.25e+07 0.5;"; do
+        grep -qxF -- "$line" clocks.saf || fail "clocks.saf lacks \"$line\""
+    done
+    # The gate of both domains and what no clock reaches stay without a toggle rate.
+    for name in mix_d s_r strobe strobe_q; do
+        ! grep -q "^ $name " clocks.saf || fail "clocks.saf values $name"
+    done
+    expect clocks out "domain 0  clk_a  2e+08/s (100 MHz): 6 signals valued relative to it"
+    expect clocks out "| clocks_top|mix_d    | Multiple clock domains found |"
+    expect clocks out "| clocks_top|s_r      | No valid clock domain found  |"
+    # A VCD of part of the design: its signals keep their simulated values (a_q[0] toggles 7
+    # times in the 95 ns it is known, high for 40 of them), the rest take the clock defaults.
+    run clocks_vcd 0 --sdc "$clocks/clocks.sdc" --default-toggle --vcd "$clocks/clocks_part.vcd" \
+        --clock-domain-dump -o clocks_vcd.saf "$clocks/clocks.json"
+    for line in " clk_a 0x3 2e+08 0.5;" " a_q[0] 0x3 7.36842e+07 0.421053;" \
+        " b_q[0] 0x30 1.25e+07 0.5;"; do
+        grep -qxF -- "$line" clocks_vcd.saf || fail "clocks_vcd.saf lacks \"$line\""
+    done
+    grep -qxF "Clock domain calculation type: STRICT" power_clock_domain_info.dump ||
+        fail "power_clock_domain_info.dump was not written"
+    # The fastest clock for the gate of both domains: 20 % of 2.0e8; --clock replaces clk_b.
+    run clocks_max 0 --sdc "$clocks/clocks.sdc" --clock clk_b=25MHz --default-toggle 20 \
+        --domain-mode max -o clocks_max.saf "$clocks/clocks.json"
+    expect clocks_max err "Warning (222014)"
+    expect clocks_max err "Warning (222015): Using fastest of multiple clock domains found for node \"clocks_top|mix_d\""
+    for line in " mix_d 0x30 4e+07 0.5;" " clk_b 0xc 5e+07 0.5;" " b_q[0] 0x30 1e+07 0.5;"; do
+        grep -qxF -- "$line" clocks_max.saf || fail "clocks_max.saf lacks \"$line\""
+    done
+    ;;
+clock_road_bad)
+    clocks=$root/examples/clocks
+    run bad_period 1 --sdc "$data/period_bad.sdc" "$clocks/clocks.json"
+    expect bad_period err "period_bad.sdc:2: create_clock: the period 0 is not above 0 (clock clk_b)"
+    run missing_sdc 1 --sdc no_such.sdc "$clocks/clocks.json"
+    expect missing_sdc err "no_such.sdc:0: cannot read the SDC file"
+    run bad_clock 2 --clock clk_a=100 "$clocks/clocks.json"
+    expect bad_clock err "--clock clk_a=100: the frequency must be a number"
+    run no_clocks 2 --default-toggle --vcd "$clocks/clocks.vcd" "$clocks/clocks.json"
+    expect no_clocks err "--default-toggle and --clock-domain-dump need clocks"
+    run unknown_port 0 --clock nowhere=10MHz --default-toggle "$clocks/clocks.json"
+    expect unknown_port err "vante_run: warning: clock nowhere: the design has no port nowhere"
     ;;
 *)
     echo "unknown case $case_name" >&2

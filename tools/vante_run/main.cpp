@@ -20,6 +20,7 @@
 #include "vante_run/vante_run_console.h"
 #include "vante_run/vante_run_options.h"
 #include "vante_run/vante_run_project.h"
+#include "vante_run/vante_run_roads.h"
 #include "vante_run/vante_run_summary.h"
 
 #include <cstdio>
@@ -176,6 +177,20 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
         l_mean_percentage(*manager, false));
     vante_lib_update_progress_bar(VANTE_PROGRESS_BAR_STATE_PREPARING_ANALYSIS, 100);
 
+    // Clocks, the TBL table and the transient current.
+    std::string roads_text;
+    std::string roads_error;
+    const bool roads_ok =
+        vante_run_other_roads(options, sa_data, facade, &roads_text, &roads_error);
+    console->flush_messages();
+    if (!roads_ok || console->error_count() != 0) {
+        console->end_progress();
+        if (!roads_error.empty())
+            l_error(roads_error);
+        std::printf("The analysis failed; no Signal Activity File was written.\n");
+        return l_exit_failed;
+    }
+
     // The activity of every signal, written out again.
     std::string written;
     if (!options.no_output) {
@@ -201,6 +216,7 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
     std::printf(
         "%s",
         vante_run_format_summary(summary, sa_data, root_name, written, l_unmatched_shown).c_str());
+    std::printf("%s", roads_text.c_str());
     return l_exit_success;
 }
 

@@ -79,6 +79,13 @@ bool vante_run_parse_options(const std::vector<std::string>& args, VANTE_RUN_OPT
             }
             continue;
         }
+        const int road = vante_run_take_road_option(arg, has_value, value, args, &i,
+                                                    &options->roads, reason);
+        if (road != 0) {
+            if (road < 0)
+                return false;
+            continue;
+        }
         if (has_value) {
             *reason = "option " + arg + " takes no value";
             return false;
@@ -107,10 +114,14 @@ bool vante_run_parse_options(const std::vector<std::string>& args, VANTE_RUN_OPT
         return false;
     }
     options->netlist = positional[0];
-    if (options->vcd_files.empty() && options->saf_files.empty() && options->project.empty()) {
-        *reason = "no simulation files: give --vcd, --saf or --project";
+    if (options->vcd_files.empty() && options->saf_files.empty() && options->project.empty() &&
+        !options->roads.has_clocks()) {
+        *reason = "no simulation files or clocks: give --vcd, --saf, --project, --sdc or --clock";
         return false;
     }
+    if (!vante_run_check_road_options(options->roads, options->vcd_files,
+                                      !options->project.empty(), reason))
+        return false;
     if (options->no_output && !options->output.empty()) {
         *reason = "--output and --no-output exclude each other";
         return false;
@@ -119,13 +130,13 @@ bool vante_run_parse_options(const std::vector<std::string>& args, VANTE_RUN_OPT
 }
 
 std::string vante_run_usage() {
-    return "Usage: vante_run [options] NETLIST.json\n"
+    return std::string("Usage: vante_run [options] NETLIST.json\n"
            "\n"
            "Runs the signal-activity analysis of a synthesised design (a Yosys JSON netlist,\n"
            "write_json after synth) on its simulation files and writes the activity of every\n"
            "signal to a Signal Activity File.\n"
            "\n"
-           "Simulation files (at least one of these):\n"
+           "Simulation files (at least one of these, or clocks):\n"
            "  --vcd FILE            a VCD or extended VCD file, applied to the whole design\n"
            "                        (may be repeated; the files of one design are averaged)\n"
            "  --saf FILE            a Signal Activity File, applied to the whole design (may be\n"
@@ -135,7 +146,8 @@ std::string vante_run_usage() {
            "                          file sample_window.vcd type vcd entity sample_top "
            "start 20us end 35us\n"
            "                        (file names relative to the project file), and project\n"
-           "                        assignments (global/section/instance lines)\n"
+           "                        assignments (global/section/instance lines)\n") +
+           vante_run_road_usage() +
            "Options:\n"
            "  --settings FILE       settings (INI variables), one name=value a line\n"
            "  --top MODULE          the module of the netlist to load (default: the top module)\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vante_run/vante_run_road_options.h"
+
 struct VANTE_RUN_OPTIONS {
     std::string netlist;                // Yosys JSON netlist (the one positional argument)
     std::string top;                    // module to load; "" = the module marked top
@@ -20,11 +22,12 @@ struct VANTE_RUN_OPTIONS {
     bool quiet = false;                 // leave info messages out
     bool progress = true;               // draw the progress bar on a terminal
     bool help = false;                  // --help given
+    VANTE_RUN_ROAD_OPTIONS roads;       // clocks, TBL table and transient current
 };
 
 // Reads the arguments after the program name. False with a reason for an unknown option, an
-// option without its value, no netlist or more than one, or no input files (none of --vcd, --saf
-// and --project); --help is always accepted and makes the rest unchecked.
+// option without its value, no netlist or more than one, or no input files (none of --vcd, --saf,
+// --project, --sdc and --clock); --help is always accepted and makes the rest unchecked.
 bool vante_run_parse_options(const std::vector<std::string>& args, VANTE_RUN_OPTIONS* options,
                              std::string* reason);
 
