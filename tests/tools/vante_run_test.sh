@@ -3,7 +3,8 @@
 # inputs: exit status, the messages on standard error, and the written Signal Activity File
 # compared with its golden file (the lines of path, date and version masked).
 #   vante_run_test.sh <vante_run> <case>     cases: usage sample_vcd sample_project round_trip
-#                                            bad_inputs clock_road clock_road_bad
+#                                            bad_inputs clock_road clock_road_bad tbl
+#                                            transient_current
 # VANTE_UPDATE_GOLDEN=1 rewrites the golden files instead of comparing; review the diff.
 set -uo pipefail
 
@@ -256,6 +257,67 @@ clock_road_bad)
     expect no_clocks err "--default-toggle and --clock-domain-dump need clocks"
     run unknown_port 0 --clock nowhere=10MHz --default-toggle "$clocks/clocks.json"
     expect unknown_port err "vante_run: warning: clock nowhere: the design has no port nowhere"
+    ;;
+tbl)
+    # The TBL table of the example's simulation, rows checked against the dump by hand: the row
+    # of a time holds the values from that time to the next one.
+    clocks=$root/examples/clocks
+    run tbl 0 -q --vcd "$clocks/clocks.vcd" --tbl clocks.tbl --no-output "$clocks/clocks.json"
+    expect tbl out "TBL vector table written: clocks.tbl"
+    for line in "INPUTS clocks_top|clk_a clocks_top|clk_b clocks_top|din[0] clocks_top|din[1] clocks_top|strobe;" \
+        "OUTPUTS clocks_top|dout[0] clocks_top|dout[1] clocks_top|mix_d clocks_top|mix_q clocks_top|strobe_q clocks_top|a_q[0] clocks_top|a_q[1] clocks_top|b_q[0] clocks_top|b_q[1] clocks_top|mix_r clocks_top|s_r;" \
+        "UNIT ns;" \
+        "          0> 0 0 0 0 0 = X X X X X X X X X X X" \
+        "          5> 1 0 1 0 0 = X X X X X 1 0 X X X X" \
+        "         30> 0 1 1 1 0 = 1 1 0 1 X 1 1 1 1 1 X" \
+        "         82> 0 0 0 0 1 = 1 1 1 1 0 0 0 1 1 1 0" \
+        "        100> 0 0 0 0 0 = 0 0 0 1 0 0 0 0 0 1 0"; do
+        grep -qxF -- "$line" clocks.tbl || fail "clocks.tbl lacks \"$line\""
+    done
+    [ "$(tail -n 1 clocks.tbl)" = ";" ] || fail "clocks.tbl does not end with ;"
+    run tbl_two 2 --vcd "$clocks/clocks.vcd" --vcd "$clocks/clocks_part.vcd" --tbl x.tbl \
+        "$clocks/clocks.json"
+    expect tbl_two err "--tbl converts one VCD file: give exactly one --vcd"
+    ;;
+transient_current)
+    # The die current of the example's simulation with 5 pJ per flip-flop transition and none
+    # for the other cells. Worked out by hand: a transition adds 5e-12 / 500 J to each of the
+    # 500 one-ns steps from its time on, 1e-14 J / 1 ns = 1e-5 A. a_q's two bits change at 15
+    # (the change at 5 is from x): 2e-5 A from 15 ns; again at 25: 4e-5 A; b_q's two bits at 30:
+    # 6e-5 A; b_q's and mix_r at 50 after a_q at 35 and 45: 1.3e-4 A. The file ends with the
+    # energy of all 24 flip-flop transitions: 1.2e-10 J.
+    clocks=$root/examples/clocks
+    run transient 0 -q --settings "$data/unit_energies.ini" --vcd "$clocks/clocks.vcd" \
+        --transient-current --no-output "$clocks/clocks.json"
+    expect transient out "written to transient_current_waveform.dump"
+    points() {
+        awk '{ for (i = 1; i <= NF; ++i) { w = $i; sub(/^PWL\(/, "", w)
+                   if (w ~ /^[-0-9.e+]+$/ && w != "+") printf "%s ", w } }
+             /^Total chip energy is:/ { exit }' "$1"
+    }
+    check_points() {
+        if ! awk -v got="$(points "$1")" -v want="$2" 'BEGIN {
+                n = split(want, w, " "); split(got, g, " ")
+                for (i = 1; i <= n; ++i) { d = g[i] - w[i]; if (d < 0) d = -d
+                    if (g[i] == "" || d > 1e-9 * (w[i] < 0 ? -w[i] : w[i]) + 1e-30) exit 1 } }'; then
+            fail "$1: the waveform starts \"$(points "$1" | cut -c1-300)\", expected \"$2\""
+        fi
+    }
+    head -c 27 transient_current_waveform.dump | grep -qxF "idietran die d_gnd PWL(0 0 " ||
+        fail "transient_current_waveform.dump does not start with its source line"
+    check_points transient_current_waveform.dump "0 0 15e-9 0 15.1e-9 2e-5 25e-9 2e-5 25.1e-9 4e-5 \
+        30e-9 4e-5 30.1e-9 6e-5 35e-9 6e-5 35.1e-9 8e-5 45e-9 8e-5 45.1e-9 10e-5 50e-9 10e-5 50.1e-9 13e-5"
+    grep -q "^Total chip energy is: 1.1999999999999997" transient_current_waveform.dump ||
+        fail "the total energy is not 1.2e-10 J"
+    # A 2 ns step halves every current.
+    run transient_step 0 -q --settings "$data/unit_energies.ini" --vcd "$clocks/clocks.vcd" \
+        --transient-current --step-ns 2 --no-output "$clocks/clocks.json"
+    check_points transient_current_waveform.dump "0 0 15e-9 0 15.1e-9 1e-5 25e-9 1e-5 25.1e-9 2e-5"
+    run bad_step 2 --vcd "$clocks/clocks.vcd" --transient-current --step-ns 0 "$clocks/clocks.json"
+    expect bad_step err "--step-ns 0: a duration above 0"
+    run bad_energy 1 --settings "$data/unit_energy_bad.ini" --vcd "$clocks/clocks.vcd" \
+        --transient-current --no-output "$clocks/clocks.json"
+    expect bad_energy err "setting vante_run_unit_energy_ff=lots: an energy in joules of 0 or more"
     ;;
 *)
     echo "unknown case $case_name" >&2
