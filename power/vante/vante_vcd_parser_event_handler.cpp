@@ -267,8 +267,27 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::process_end_of_dump() {
     m_vcd_dialect = VANTE_VCD_DIALECT_UNDECIDED;
     m_timescale_factor = 1.0f;
     m_timescale_number = 1;
+    m_timescale_femtoseconds = 1000000;
     m_timescale_unit = "ns";
     m_dump_state = VCD_DUMP_STATE_NONE;
+}
+
+double VANTE_VCD_PARSER_EVENT_HANDLER::units_of(VANTE_VCD_FEMTOSECONDS femtoseconds) const {
+    const VANTE_VCD_FEMTOSECONDS whole = femtoseconds / m_timescale_femtoseconds;
+    const VANTE_VCD_FEMTOSECONDS part = femtoseconds % m_timescale_femtoseconds;
+    return static_cast<double>(whole) +
+           static_cast<double>(part) / static_cast<double>(m_timescale_femtoseconds);
+}
+
+u64 vante_vcd_time_stamp_units(const char* time_text) {
+    u64 units = 0;
+    for (const char* digit = time_text + 1; *digit >= '0' && *digit <= '9'; ++digit) {
+        const u64 value = static_cast<u64>(*digit - '0');
+        if (units > (UINT64_MAX - value) / 10)
+            return UINT64_MAX;
+        units = units * 10 + value;
+    }
+    return units;
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER::set_timescale(u32 number, char* unit) {
@@ -276,30 +295,37 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::set_timescale(u32 number, char* unit) {
         VANTE_INTERNAL_ERROR("time_unit != 0");
     const char* unit_text = nullptr;
     float factor = 0.0f;
+    u64 femtoseconds = 0;
     switch (unit[0]) {
     case 'f':
         unit_text = "fs";
         factor = 1e-6f;
+        femtoseconds = 1ULL;
         break;
     case 'p':
         unit_text = "ps";
         factor = 0.001f;
+        femtoseconds = 1000ULL;
         break;
     case 'n':
         unit_text = "ns";
         factor = 1.0f;
+        femtoseconds = 1000000ULL;
         break;
     case 'u':
         unit_text = "us";
         factor = 1000.0f;
+        femtoseconds = 1000000000ULL;
         break;
     case 'm':
         unit_text = "ms";
         factor = 1e6f;
+        femtoseconds = 1000000000000ULL;
         break;
     case 's':
         unit_text = "s";
         factor = 1e9f;
+        femtoseconds = 1000000000000000ULL;
         break;
     default:
         break;
@@ -310,6 +336,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::set_timescale(u32 number, char* unit) {
     m_timescale_unit = unit_text;
     m_timescale_number = number;
     m_timescale_factor = factor * static_cast<float>(number);
+    m_timescale_femtoseconds = femtoseconds * number;
 }
 
 u32 VANTE_VCD_PARSER_EVENT_HANDLER::get_size_of_vector_index(const char* text) {

@@ -47,6 +47,20 @@ bool vante_vcd_read_bit_range(const char* text, long long* msb, long long* lsb);
 // wider variable without range) makes no record.
 constexpr long long VANTE_VCD_MAX_RANGE_BITS = 1LL << 24;
 
+// Times in femtoseconds, for exact comparisons of time stamps with window bounds: wide enough for
+// a time stamp of 19 digits in units of 100 s (a longer one saturates, see below).
+__extension__ typedef unsigned __int128 VANTE_VCD_FEMTOSECONDS;
+
+// The number of VCD time units of a time stamp ("#" and its digits), saturated at the largest
+// u64 (so a time stamp of 20 or more digits lies after every window's end).
+VANTE_MODELS_API u64 vante_vcd_time_stamp_units(const char* time_text);
+
+// A window bound of picoseconds (a BIG_TIME's storage number) in femtoseconds; a bound before 0
+// counts as 0.
+inline VANTE_VCD_FEMTOSECONDS vante_vcd_femtoseconds_of_picoseconds(std::int64_t picoseconds) {
+    return picoseconds <= 0 ? 0 : static_cast<VANTE_VCD_FEMTOSECONDS>(picoseconds) * 1000u;
+}
+
 // Dialect of the file being read (m_vcd_dialect).
 constexpr u32 VANTE_VCD_DIALECT_UNDECIDED = 0;
 constexpr u32 VANTE_VCD_DIALECT_VCD = 1;
@@ -122,7 +136,8 @@ protected:
     explicit VANTE_VCD_PARSER_EVENT_HANDLER(const char* vcd_file_name);
 
     // Sets the time scale from a number (1, 10 or 100) and a unit text ("fs" ... "s", told by its
-    // first character); frees unit. Internal error for a null unit or another first character.
+    // first character), as the factor in nanoseconds and exactly in femtoseconds; frees unit.
+    // Internal error for a null unit or another first character.
     void set_timescale(u32 number, char* unit);
     // The width msb - lsb + 1 of a range text "[msb:lsb]". Internal error for any other text.
     u32 get_size_of_vector_index(const char* text);
@@ -250,6 +265,14 @@ protected:
             add_vector_size(code, width);
     }
 
+    // A time of VCD units in femtoseconds (exact).
+    VANTE_VCD_FEMTOSECONDS femtoseconds_of(u64 units) const {
+        return static_cast<VANTE_VCD_FEMTOSECONDS>(units) * m_timescale_femtoseconds;
+    }
+    // A time in femtoseconds in VCD units: a whole number of units gives the double that the same
+    // number read from a time stamp gives.
+    double units_of(VANTE_VCD_FEMTOSECONDS femtoseconds) const;
+
     // Maps code to index; returns the index the code had before, or index when it had none.
     u32 add_scalar_signal(const MEM_STL_STRING& code, u32 index);
     // Whether code is mapped; when it is, *index receives its index. Does not allocate.
@@ -283,6 +306,7 @@ protected:
     float m_timescale_factor = 1.0f;                        // nanoseconds per time unit of the file
     MEM_STL_STRING m_timescale_unit = "ns";                 // "s", "ms", "us", "ns", "ps" or "fs"
     u32 m_timescale_number = 1;                             // 1, 10 or 100
+    u64 m_timescale_femtoseconds = 1000000;                 // femtoseconds per time unit
     VCD_DUMP_STATE_ENUM m_dump_state = VCD_DUMP_STATE_NONE; // the dump block being read
     CODE_MAP m_scalar_signal_map;                     // scalar identifier code -> signal index
     BIT_MAP m_vector_bit_signal_map;                  // (vector code, bit) -> signal index

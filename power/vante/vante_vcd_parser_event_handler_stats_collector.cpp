@@ -293,8 +293,10 @@ VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::VANTE_VCD_PARSER_EVENT_HANDLER_S
         if (m_advanced_estimator == nullptr)
             VANTE_INTERNAL_ERROR("m_advanced_estimator != 0");
     }
-    m_in_time_window = is_in_time_window(m_current_simulation_time, &m_current_simulation_time);
-    if (m_current_simulation_time != 0.0)
+    VANTE_VCD_FEMTOSECONDS clipped_time = 0;
+    bool clipped = false;
+    m_in_time_window = is_in_time_window(0, &clipped_time, &clipped);
+    if (clipped && clipped_time != 0)
         VANTE_INTERNAL_ERROR("m_current_simulation_time == 0");
 }
 
@@ -388,28 +390,33 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::link_output_enable_infos() 
 // ---------------------------------------------------------------------------------------------
 // Time
 
-bool vante_vcd_is_in_time_window(const VANTE_INPUT_FILE_DATA* file, float timescale_factor,
-                                 double current_time, double time, bool* past_end_time,
-                                 bool* start_time_reached, double* clipped_time) {
+bool vante_vcd_is_in_time_window(const VANTE_INPUT_FILE_DATA* file, VANTE_VCD_FEMTOSECONDS current,
+                                 VANTE_VCD_FEMTOSECONDS time, bool* past_end_time,
+                                 bool* start_time_reached, VANTE_VCD_FEMTOSECONDS* clipped_time,
+                                 bool* clipped) {
+    *clipped = false;
     if (*past_end_time)
         return false;
-    const double factor = static_cast<double>(timescale_factor);
     const BIG_TIME* start = file != nullptr ? file->get_start_time() : nullptr;
     const BIG_TIME* end = file != nullptr ? file->get_end_time() : nullptr;
     if (start != nullptr) {
-        const double start_ns = static_cast<double>(start->get_storage_number()) / 1000.0;
-        if (factor * time < start_ns)
+        const VANTE_VCD_FEMTOSECONDS start_time =
+            vante_vcd_femtoseconds_of_picoseconds(start->get_storage_number());
+        if (time < start_time)
             return false;
-        if (!*start_time_reached && start_ns > factor * current_time) {
-            *clipped_time = start_ns / factor;
+        if (!*start_time_reached && start_time > current) {
+            *clipped_time = start_time;
+            *clipped = true;
             *start_time_reached = true;
             return false;
         }
     }
     if (end != nullptr) {
-        const double end_ns = static_cast<double>(end->get_storage_number()) / 1000.0;
-        if (factor * time > end_ns) {
-            *clipped_time = end_ns / factor;
+        const VANTE_VCD_FEMTOSECONDS end_time =
+            vante_vcd_femtoseconds_of_picoseconds(end->get_storage_number());
+        if (time > end_time) {
+            *clipped_time = end_time;
+            *clipped = true;
             *past_end_time = true;
             *start_time_reached = false;
             return true;
@@ -418,11 +425,11 @@ bool vante_vcd_is_in_time_window(const VANTE_INPUT_FILE_DATA* file, float timesc
     return true;
 }
 
-bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::is_in_time_window(double time,
-                                                                       double* clipped_time) {
-    return vante_vcd_is_in_time_window(m_input_file_data, m_timescale_factor,
-                                       m_current_simulation_time, time, &m_past_end_time,
-                                       &m_start_time_reached, clipped_time);
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::is_in_time_window(
+    VANTE_VCD_FEMTOSECONDS time, VANTE_VCD_FEMTOSECONDS* clipped_time, bool* clipped) {
+    return vante_vcd_is_in_time_window(m_input_file_data, m_current_femtoseconds, time,
+                                       &m_past_end_time, &m_start_time_reached, clipped_time,
+                                       clipped);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* time_text) {
@@ -437,6 +444,8 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* tim
     const double time = l_read_time(time_text, &fields);
     if (fields != 2)
         VANTE_INTERNAL_ERROR("tokens_found == 2");
+    const VANTE_VCD_FEMTOSECONDS time_femtoseconds =
+        femtoseconds_of(vante_vcd_time_stamp_units(time_text));
     mem_free_wrapper(time_text, "VANTE");
     if (!std::isfinite(time)) {
         // Too many digits to be a time: the file cannot be read on.
@@ -446,16 +455,17 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* tim
 
     bool ok = true;
     for (;;) {
-        // A clip may land on any time, 0 included, so it is told by the marker, not the value.
-        double clipped_time = std::nan("");
-        m_in_time_window = is_in_time_window(time, &clipped_time);
-        if (std::isnan(clipped_time)) {
-            set_current_time(time);
+        // A clip may land on any time, 0 included, so it is told by its flag, not the value.
+        VANTE_VCD_FEMTOSECONDS clipped_time = 0;
+        bool clipped = false;
+        m_in_time_window = is_in_time_window(time_femtoseconds, &clipped_time, &clipped);
+        if (!clipped) {
+            set_current_time(time, time_femtoseconds);
             if (ok)
                 update_progress();
             break;
         }
-        set_current_time(clipped_time);
+        set_current_time(units_of(clipped_time), clipped_time);
         ok = account_all_records();
         if (!ok)
             break;
@@ -527,8 +537,10 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account(oterm_signal
     return true;
 }
 
-inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::set_current_time(double time) {
+inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::set_current_time(
+    double time, VANTE_VCD_FEMTOSECONDS femtoseconds) {
     m_current_simulation_time = time;
+    m_current_femtoseconds = femtoseconds;
     m_latest_time = std::max(m_latest_time, time);
 }
 
@@ -831,8 +843,10 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::store_signal_activity() {
         const BIG_TIME* end =
             m_input_file_data != nullptr ? m_input_file_data->get_end_time() : nullptr;
         // The last values hold up to the window's end, even when the dump ends before it.
-        if (end != nullptr)
-            set_current_time(static_cast<double>(end->get_storage_number()) / 1000.0 / factor);
+        if (end != nullptr) {
+            const VANTE_VCD_FEMTOSECONDS end_time = vante_vcd_femtoseconds_of_picoseconds(end->get_storage_number());
+            set_current_time(units_of(end_time), end_time);
+        }
         if (!account_all_records())
             return false;
     }
@@ -949,8 +963,11 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_end_of_dump() {
     m_vector_on_scalar_reported = false;
     m_past_end_time = false;
     m_start_time_reached = false;
-    m_in_time_window = is_in_time_window(m_current_simulation_time, &m_current_simulation_time);
-    if (m_current_simulation_time != 0.0)
+    m_current_femtoseconds = 0;
+    VANTE_VCD_FEMTOSECONDS clipped_time = 0;
+    bool clipped = false;
+    m_in_time_window = is_in_time_window(0, &clipped_time, &clipped);
+    if (clipped && clipped_time != 0)
         VANTE_INTERNAL_ERROR("m_current_simulation_time == 0");
     VANTE_VCD_PARSER_EVENT_HANDLER::process_end_of_dump();
 }

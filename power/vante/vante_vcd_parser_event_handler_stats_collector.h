@@ -68,14 +68,17 @@ inline char vante_vcd_port_state_level(char state) {
     }
 }
 
-// The window rule of the handlers that clip their accounting to a file's time window (times in
-// VCD units, timescale_factor ns per unit). Whether time lies in the window of file (none: no
-// window); a time past the window's start that first enters it puts the start into *clipped_time
-// and answers false once, a time past its end puts the end into *clipped_time, marks
-// *past_end_time and answers true once, and every later call answers false.
-bool vante_vcd_is_in_time_window(const VANTE_INPUT_FILE_DATA* file, float timescale_factor,
-                                 double current_time, double time, bool* past_end_time,
-                                 bool* start_time_reached, double* clipped_time);
+// The window rule of the handlers that clip their accounting to a file's time window, on times in
+// femtoseconds, so that a time exactly at a bound is at it whatever the time scale. Whether time
+// lies in the window of file (none: no window), current being the time reached so far: a time
+// past the window's start that first enters it sets *clipped and puts the start into
+// *clipped_time and answers false once; a time past its end sets *clipped, puts the end into
+// *clipped_time, marks *past_end_time and answers true once; every later call answers false.
+// A time exactly at the start or at the end is inside.
+bool vante_vcd_is_in_time_window(const VANTE_INPUT_FILE_DATA* file, VANTE_VCD_FEMTOSECONDS current,
+                                 VANTE_VCD_FEMTOSECONDS time, bool* past_end_time,
+                                 bool* start_time_reached, VANTE_VCD_FEMTOSECONDS* clipped_time,
+                                 bool* clipped);
 
 // The toggle percentage of a file: toggling x 100 / counted in single precision (counted > 0),
 // held at 100, which the float quotient passes by one unit when every one of more than about
@@ -162,10 +165,12 @@ public:
     MEM_CLASS_OPERATORS("VANTE")
 
 protected:
-    // The window test of a time t (VCD units): false before the start or past the end. Crossing
-    // the start sets *clipped_time to the start (not counting); crossing the end sets it to the
-    // end (counting up to it, nothing after). *clipped_time is left alone when no clip is made.
-    bool is_in_time_window(double time, double* clipped_time);
+    // The window test of a time (femtoseconds): false before the start or past the end. Crossing
+    // the start sets *clipped and *clipped_time to the start (not counting); crossing the end
+    // sets them to the end (counting up to it, nothing after). Compared with the current time's
+    // femtoseconds.
+    bool is_in_time_window(VANTE_VCD_FEMTOSECONDS time, VANTE_VCD_FEMTOSECONDS* clipped_time,
+                           bool* clipped);
     // Closes the record's interval up to the current time and takes new_value ('0', '1', 'Z' or
     // 'X'); keep_value carries the present value instead. False with 222012 when time ran
     // backwards. Internal error "oterm_info != 0" for null.
@@ -216,8 +221,8 @@ private:
     bool account(oterm_signal_info* record, char new_value, bool keep_value);
     // Accounts new_value for every record of the chain starting at index; stops at a failure.
     bool account_chain(u32 index, char new_value);
-    // Moves the current time (and the latest time of the file).
-    void set_current_time(double time);
+    // Moves the current time, in VCD units and femtoseconds (and the latest time of the file).
+    void set_current_time(double time, VANTE_VCD_FEMTOSECONDS femtoseconds);
     // Accounts new_value for the chain at index now, or (while time has never run back, so no
     // step can fail) after a few more changes, its records fetched meanwhile.
     bool defer_chain(u32 index, char new_value);
@@ -258,4 +263,5 @@ private:
     u32 m_pending_first = 0;                         // ring index of the oldest deferred change
     u32 m_pending_count = 0;                         // deferred changes
     double m_latest_time = 0.0;                      // latest current time of the file
+    VANTE_VCD_FEMTOSECONDS m_current_femtoseconds = 0; // the current time in femtoseconds
 };

@@ -246,6 +246,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR::process_timestamp(char* time_te
     char hash = '\0';
     double time = 0.0;
     const int tokens_found = std::sscanf(time_text, "%c%lf", &hash, &time);
+    const u64 units = vante_vcd_time_stamp_units(time_text);
     mem_free_wrapper(time_text, VANTE_MODULE_TAG);
     if (tokens_found != 2)
         VANTE_INTERNAL_ERROR("tokens_found == 2");
@@ -255,7 +256,6 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR::process_timestamp(char* time_te
         return false;
     }
 
-    const double factor = static_cast<double>(m_timescale_factor);
     const double previous = m_previous_time;
     if (m_header_pending) {
         write_tbl_header();
@@ -264,27 +264,29 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR::process_timestamp(char* time_te
         if (m_no_time_window) {
             write_tbl_pattern_row(previous);
         } else {
-            const double start_ns = static_cast<double>(m_start_storage_number) / 1000.0;
-            const double end_ns = static_cast<double>(m_end_storage_number) / 1000.0;
-            if (factor * time > start_ns) {
+            // The bounds are compared exactly, in femtoseconds.
+            const VANTE_VCD_FEMTOSECONDS start = vante_vcd_femtoseconds_of_picoseconds(m_start_storage_number);
+            const VANTE_VCD_FEMTOSECONDS end = vante_vcd_femtoseconds_of_picoseconds(m_end_storage_number);
+            const VANTE_VCD_FEMTOSECONDS previous_femtoseconds = femtoseconds_of(m_previous_units);
+            if (femtoseconds_of(units) > start) {
                 double stamp = previous;
-                if (start_ns > factor * previous)
-                    stamp = start_ns / factor;
-                if (!(end_ns < factor * previous)) {
-                    if (factor * time > end_ns)
-                        stamp = end_ns / factor;
+                if (start > previous_femtoseconds)
+                    stamp = units_of(start);
+                if (!(end < previous_femtoseconds)) {
+                    if (femtoseconds_of(units) > end)
+                        stamp = units_of(end);
                     write_tbl_pattern_row(stamp);
                 }
             }
         }
     }
     m_previous_time = time;
+    m_previous_units = units;
     update_progress();
     return true;
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR::process_end_of_dump() {
-    const double factor = static_cast<double>(m_timescale_factor);
     const double previous = m_previous_time;
     if (m_header_pending) {
         write_tbl_header();
@@ -292,9 +294,8 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR::process_end_of_dump() {
     } else if (m_no_time_window) {
         write_tbl_pattern_row(previous);
     } else {
-        const double start_ns = static_cast<double>(m_start_storage_number) / 1000.0;
-        const double end_ns = static_cast<double>(m_end_storage_number) / 1000.0;
-        if (factor * previous >= start_ns && end_ns >= factor * previous)
+        const VANTE_VCD_FEMTOSECONDS previous_femtoseconds = femtoseconds_of(m_previous_units);
+        if (previous_femtoseconds >= vante_vcd_femtoseconds_of_picoseconds(m_start_storage_number) && vante_vcd_femtoseconds_of_picoseconds(m_end_storage_number) >= previous_femtoseconds)
             write_tbl_pattern_row(previous);
     }
     *m_tbl_ostream << ";\n";

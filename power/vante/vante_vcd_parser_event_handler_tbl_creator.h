@@ -93,6 +93,7 @@ private:
     CDB_ATOM_NETLIST* m_netlist = nullptr;   // the design's atom netlist, not owned
     std::ofstream* m_tbl_ostream = nullptr;  // the TBL file, owned (tracked allocation)
     double m_previous_time = 0.0;            // the last time stamp seen, VCD time units
+    u64 m_previous_units = 0;                // the same as a whole number (saturated)
     MEM_STL_VECTOR<u32> m_input_entries;     // entry indexes of the INPUTS line (set by the header)
     MEM_STL_VECTOR<u32> m_output_entries;    // entry indexes of the OUTPUTS line (set by the header)
     MEM_STL_STRING m_row_text;               // the row being written (its room is reused)

@@ -30,9 +30,6 @@ constexpr int l_energy_code_b = 10;
 // Significant digits of every number in the waveform file.
 constexpr std::streamsize l_waveform_precision = 20;
 
-// The marker of "no clip made" for the window test's clip output.
-const double l_no_clip = std::numeric_limits<double>::quiet_NaN();
-
 } // namespace
 
 VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::
@@ -84,9 +81,10 @@ VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::
     m_current_simulation_time = 0.0;
     m_past_end_time = false;
     m_start_time_reached = false;
-    double clipped_time = l_no_clip;
-    m_in_time_window = is_in_time_window(0.0, &clipped_time);
-    if (!std::isnan(clipped_time)) {
+    VANTE_VCD_FEMTOSECONDS clipped_time = 0;
+    bool clipped = false;
+    m_in_time_window = is_in_time_window(0, &clipped_time, &clipped);
+    if (clipped) {
         TIM_ADVANCED_ESTIMATOR::destroy_advanced_estimator(m_advanced_estimator);
         m_advanced_estimator = nullptr;
         VANTE_INTERNAL_ERROR("m_current_simulation_time == 0");
@@ -222,10 +220,11 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::process_command
 // ---------------------------------------------------------------------------------------------
 // Time and the window
 
-bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::is_in_time_window(double time, double* clipped_time) {
-    return vante_vcd_is_in_time_window(m_input_file_data, m_timescale_factor,
-                                       m_current_simulation_time, time, &m_past_end_time,
-                                       &m_start_time_reached, clipped_time);
+bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::is_in_time_window(
+    VANTE_VCD_FEMTOSECONDS time, VANTE_VCD_FEMTOSECONDS* clipped_time, bool* clipped) {
+    return vante_vcd_is_in_time_window(m_input_file_data, m_current_femtoseconds, time,
+                                       &m_past_end_time, &m_start_time_reached, clipped_time,
+                                       clipped);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::process_timestamp(
@@ -235,6 +234,8 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::process_timesta
     char hash = '\0';
     double time = 0.0;
     const int tokens_found = std::sscanf(time_text, "%c%lf", &hash, &time);
+    const VANTE_VCD_FEMTOSECONDS time_femtoseconds =
+        femtoseconds_of(vante_vcd_time_stamp_units(time_text));
     mem_free_wrapper(time_text, VANTE_MODULE_TAG);
     if (tokens_found != 2)
         VANTE_INTERNAL_ERROR("tokens_found == 2");
@@ -246,15 +247,18 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::process_timesta
 
     bool ok = true;
     for (;;) {
-        // A clip is told by the marker, not by its value: a clip to time 0 is a clip too.
-        double clipped_time = l_no_clip;
-        m_in_time_window = is_in_time_window(time, &clipped_time);
-        if (std::isnan(clipped_time)) {
+        // A clip is told by its flag, not by its value: a clip to time 0 is a clip too.
+        VANTE_VCD_FEMTOSECONDS clipped_time = 0;
+        bool clipped = false;
+        m_in_time_window = is_in_time_window(time_femtoseconds, &clipped_time, &clipped);
+        if (!clipped) {
             m_current_simulation_time = time;
+            m_current_femtoseconds = time_femtoseconds;
             update_progress();
             break;
         }
-        m_current_simulation_time = clipped_time;
+        m_current_simulation_time = units_of(clipped_time);
+        m_current_femtoseconds = clipped_time;
         for (oterm_signal_info& record : m_oterm_signal_infos) {
             if (!account_signal_interval(&record, 'U', true)) {
                 ok = false;
@@ -302,9 +306,11 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::process_end_of_
     clear_code_maps();
     m_past_end_time = false;
     m_start_time_reached = false;
-    double clipped_time = l_no_clip;
-    m_in_time_window = is_in_time_window(0.0, &clipped_time);
-    if (!std::isnan(clipped_time))
+    m_current_femtoseconds = 0;
+    VANTE_VCD_FEMTOSECONDS clipped_time = 0;
+    bool clipped = false;
+    m_in_time_window = is_in_time_window(0, &clipped_time, &clipped);
+    if (clipped)
         VANTE_INTERNAL_ERROR("m_current_simulation_time == 0");
     if (m_write_waveform_file)
         m_waveform_stream.flush();

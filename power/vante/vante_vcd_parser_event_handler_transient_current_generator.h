@@ -92,10 +92,11 @@ public:
     double get_total_energy() const { return m_total_energy; }
 
 private:
-    // The window test of a time t (VCD units) against the file record's bounds: false before the
-    // start or past the end. Crossing the start sets *clipped_time to the start, crossing the end
-    // sets it to the end; *clipped_time is left alone when no clip is made.
-    bool is_in_time_window(double time, double* clipped_time);
+    // The window test of a time (femtoseconds) against the file record's bounds: false before
+    // the start or past the end. Crossing the start sets *clipped and *clipped_time to the start,
+    // crossing the end sets them to the end.
+    bool is_in_time_window(VANTE_VCD_FEMTOSECONDS time, VANTE_VCD_FEMTOSECONDS* clipped_time,
+                           bool* clipped);
     // The accounting step of a record at the current time: takes new_value ('0', '1', 'Z' or
     // 'X'; keep_value carries the present value instead) and counts a transition when both the
     // new and the previous value are known. False with 222012 when time ran backwards. Internal
@@ -123,6 +124,7 @@ private:
     bool m_write_waveform_file = false;                // write the waveform file
     bool m_glitch_filtering = false;                   // as passed in; filters nothing here
     double m_current_simulation_time = 0.0;            // current time, VCD units
+    VANTE_VCD_FEMTOSECONDS m_current_femtoseconds = 0; // current time, femtoseconds
     TIM_ADVANCED_ESTIMATOR* m_advanced_estimator = nullptr; // owned; only with glitch filtering
     bool m_first_timestamp_pending = true;             // no time stamp of the file processed yet
     bool m_in_time_window = false;                     // the current time lies inside the window

@@ -191,6 +191,12 @@ TEST_F(TblCreatorTest, WindowClipsTheRowsAndTheEndOfDump) {
     // Without both bounds every stamp is written.
     EXPECT_EQ("          0> = 1\n         10> = 0\n         20> = 1\n;\n",
               l_rows(l_convert(d, l_vcd_of_a("1 ns", body), "5 ns", nullptr).text));
+    // Bounds are compared exactly whatever the time scale: in 10 ps units the stamps 500 and
+    // 1500 lie at 5 and 15 ns, on the bounds.
+    EXPECT_EQ("          5> = 0\n         15> = 1\n;\n",
+              l_rows(l_convert(d, l_vcd_of_a("10 ps", "#0\n1!\n#500\n0!\n#1500\n1!\n#2000\n"),
+                               "5 ns", "15 ns")
+                         .text));
 }
 
 TEST_F(TblCreatorTest, FileWithoutTimeStampsHoldsTheHeaderAndTheEnd) {
@@ -297,20 +303,30 @@ TEST_F(TblCreatorTest, PadsAreListedAsInputsOutputsOrBoth) {
 
 // The switch is read once per process, at the first declaration: this test sets it first.
 TEST_F(TblCreatorTest, PrintOnlyInputsKeepsTheInputEntries) {
-    hb_cfg_set("print_only_inputs_to_tbl_file", "on");
-    HB_TEMP_CWD cwd;
-    TBL_DESIGN d;
-    const std::string vcd = "$scope module top $end\n$var wire 1 ! pin_in $end\n"
-                            "$var wire 1 \" pin_out $end\n$var wire 1 # pin_bi $end\n"
-                            "$var wire 1 % a $end\n$upscope $end\n$enddefinitions $end\n"
-                            "#0\n1!\n0\"\nz#\n0%\n";
-    const TBL_RESULT result = l_convert(d.design, vcd);
-    EXPECT_EQ(l_header(" top|pin_in top|pin_bi", " top|pin_bi", "ns") +
-                  "          0> 1 Z = Z\n;\n",
-              result.text);
-    // Kept for the process: turning it off later changes nothing.
-    hb_cfg_set("print_only_inputs_to_tbl_file", "off");
-    EXPECT_EQ(result.text, l_convert(d.design, vcd).text);
+    // The switch is read once per process, so the conversions run in a fresh process of their own
+    // (a re-executed child); it exits with the number of the first check that failed, else 0.
+    auto run = []() {
+        hb_cfg_set("print_only_inputs_to_tbl_file", "on");
+        HB_TEMP_CWD cwd;
+        TBL_DESIGN d;
+        const std::string vcd = "$scope module top $end\n$var wire 1 ! pin_in $end\n"
+                                "$var wire 1 \" pin_out $end\n$var wire 1 # pin_bi $end\n"
+                                "$var wire 1 % a $end\n$upscope $end\n$enddefinitions $end\n"
+                                "#0\n1!\n0\"\nz#\n0%\n";
+        const TBL_RESULT result = l_convert(d.design, vcd);
+        if (result.text != l_header(" top|pin_in top|pin_bi", " top|pin_bi", "ns") +
+                               "          0> 1 Z = Z\n;\n")
+            std::exit(1);
+        // Kept for the process: turning it off later changes nothing.
+        hb_cfg_set("print_only_inputs_to_tbl_file", "off");
+        if (result.text != l_convert(d.design, vcd).text)
+            std::exit(2);
+        std::exit(0);
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(TblCreatorTest, UnwritableFileIsToldAndTheParseGoesOn) {

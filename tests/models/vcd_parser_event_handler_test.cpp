@@ -310,30 +310,39 @@ TEST_F(VcdParserEventHandlerTest, ClockBitsMayBeNamedWithAnUnderscore) {
 }
 
 TEST_F(VcdParserEventHandlerTest, SimulationNamesFollowTheScopesFromTheEntity) {
-    // Netlist type 2: simulation names in lower case, so a VCD name in upper case still matches.
-    hb_tset_set_tool(static_cast<ETI_EDA_CATEGORY_TYPE>(2), "sim",
-                     static_cast<ETI_EDA_NETLIST_TYPE>(2), {}, {});
-    HB_DESIGN d;
-    vante_lib_set_cmp_facade(d.facade());
-    HB_LCELL c = d.add_lcell("u1|sub|c");
-    d.connect(c.out, d.add_ff("u1|sink").d);
-    FAKE_MANAGER manager;
-    VANTE_INPUT_FILE_DATA* record = manager.add("eda.vcd", d.name("u1"));
-    const std::string text = "$scope module sub $end\n$var wire 1 ! C $end\n"
-                             "$scope module nothere $end\n$var wire 1 \" C $end\n$upscope $end\n"
-                             "$upscope $end\n$var wire 1 # C $end\n$enddefinitions $end\n#0\n";
-    SOURCE source(text);
-    TEST_HANDLER handler("eda.vcd", text, source, d.facade(), record, &manager);
-    ASSERT_TRUE(handler.m_eda_names_valid);
-    ASSERT_TRUE(handler.parse(source));
-    ASSERT_EQ(3u, handler.m_vars.size());
-    EXPECT_EQ("u1/sub/", handler.m_vars[0].eda_paths[0]);
-    EXPECT_EQ(c.out, handler.m_vars[0].oterms[0]);
-    // A scope the simulation names do not have leaves the path alone.
-    EXPECT_EQ("u1/sub/", handler.m_vars[1].eda_paths[0]);
-    EXPECT_EQ(c.out, handler.m_vars[1].oterms[0]);
-    EXPECT_EQ("u1/", handler.m_vars[2].eda_paths[0]);
-    EXPECT_EQ(nullptr, handler.m_vars[2].oterms[0]);
+    // The lower-case choice is made once per process, so the reading runs in a fresh process of
+    // its own (a re-executed child); it exits with the number of the first check that failed.
+    auto run = []() {
+        // Netlist type 2: simulation names in lower case, so a VCD name in upper case matches.
+        hb_tset_set_tool(static_cast<ETI_EDA_CATEGORY_TYPE>(2), "sim",
+                         static_cast<ETI_EDA_NETLIST_TYPE>(2), {}, {});
+        HB_DESIGN d;
+        vante_lib_set_cmp_facade(d.facade());
+        HB_LCELL c = d.add_lcell("u1|sub|c");
+        d.connect(c.out, d.add_ff("u1|sink").d);
+        FAKE_MANAGER manager;
+        VANTE_INPUT_FILE_DATA* record = manager.add("eda.vcd", d.name("u1"));
+        const std::string text = "$scope module sub $end\n$var wire 1 ! C $end\n"
+                                 "$scope module nothere $end\n$var wire 1 \" C $end\n"
+                                 "$upscope $end\n$upscope $end\n$var wire 1 # C $end\n"
+                                 "$enddefinitions $end\n#0\n";
+        SOURCE source(text);
+        TEST_HANDLER handler("eda.vcd", text, source, d.facade(), record, &manager);
+        if (!handler.m_eda_names_valid || !handler.parse(source) || handler.m_vars.size() != 3)
+            std::exit(1);
+        if (handler.m_vars[0].eda_paths[0] != "u1/sub/" || handler.m_vars[0].oterms[0] != c.out)
+            std::exit(2);
+        // A scope the simulation names do not have leaves the path alone.
+        if (handler.m_vars[1].eda_paths[0] != "u1/sub/" || handler.m_vars[1].oterms[0] != c.out)
+            std::exit(3);
+        if (handler.m_vars[2].eda_paths[0] != "u1/" || handler.m_vars[2].oterms[0] != nullptr)
+            std::exit(4);
+        std::exit(0);
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(VcdParserEventHandlerTest, TimeScalesAndTheirResetAtTheEndOfAFile) {

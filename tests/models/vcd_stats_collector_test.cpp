@@ -283,6 +283,16 @@ TEST_F(VcdStatsCollectorTest, TimeWindows) {
          2 / 0.2e-9},
         {"end at 0 counts nothing", "", "-", "0 ns", "#0\n1!\n#10\n0!\n", OPEN, OPEN},
         {"window after the dump counts nothing", "", "200 ns", "300 ns", wave, OPEN, OPEN},
+        // Bounds are exact whatever the time scale: a change at the end is counted, one at the
+        // start is the first value counted.
+        {"change at the end in 1 ps units", "$timescale 1 ps $end\n", "-", "300000 ns",
+         "#0\n0!\n#100000000\n1!\n#300000000\n0!\n#400000000\n", 2.0 / 3, 2 / 300000e-9},
+        {"change at the end in 10 ps units", "$timescale 10 ps $end\n", "-", "15 ns",
+         "#0\n0!\n#500\n1!\n#1500\n0!\n#2000\n", 2.0 / 3, 2 / 15e-9},
+        {"change at the end in 1 fs units", "$timescale 1 fs $end\n", "-", "15 ns",
+         "#0\n0!\n#5000000\n1!\n#15000000\n0!\n#20000000\n", 2.0 / 3, 2 / 15e-9},
+        {"changes at both bounds in 100 fs units", "$timescale 100 fs $end\n", "5 ns", "15 ns",
+         "#0\n0!\n#50000\n1!\n#150000\n0!\n#200000\n", 1.0, 2 / 10e-9},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
