@@ -8,6 +8,7 @@
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicegraph/dygr.h"
 #include "hostlib_devicemgr/dmgr.h"
+#include "hostlib_devicetext/dstr_voltage_option.h"
 #include "hostlib_settings/cfg.h"
 #include "power/vante/vante_halvexv_hssi_info.h"
 #include "power/vante/vante_library.h"
@@ -59,8 +60,9 @@ DEV_POWER_REGION_ENUM l_region(int r) {
 }
 
 // Element kinds of the die of these tests, one place each, gid = 100 + position.
-const int l_kinds[] = {699, 1775, 1774, 1783, 1782, 1854, 1743, 812,  1780, 1841, 821,
-                       822, 1794, 823,  828,  829,  825,  826,  1785, 1781, 820};
+const int l_kinds[] = {699,  1775, 1774, 1783, 1782, 1854, 1743, 812,  1780, 1841, 821,  822,
+                       1794, 823,  828,  829,  825,  826,  1785, 1781, 820,  1788, 1790, 1857,
+                       1858, 1860, 1861};
 // The parent kind of each kind in the element tree (0: none): the strip holds the channels, the
 // PLLs and the kind-820/821 blocks; the PCS channel its six PCS kinds, the PMA channel its
 // serializer, buffer and deserializer; kind 821 the hard IP.
@@ -515,6 +517,166 @@ TEST_F(HalvexvHssiInfoTest, IdleStripSuppliesAreSwitchedOff) {
         m_model->propagate_voltage_info_from_cdb_atom_netlist_strip(
             OPEN_HALVEXV::VOLTAGE_TABLE(), OPEN_HALVEXV::VOLTAGE_OPTION_TABLE(), &at(822)),
         "hssi_strip_key.element == DEV_ELEMENT_HSSI_STRIP");
+}
+
+// Each 10G PCS clock enable and mode lands in its own flag: one parameter set at a time, only its
+// flag is true.
+TEST_F(HalvexvHssiInfoTest, TenGigPcsFlagsFollowTheirParameters) {
+    struct CASE {
+        int kind, param, value, flag; // the flag true for value, every other flag false
+    };
+    const CASE cases[] = {
+        {828, 7700, 1, 32},  {828, 7680, 1, 33},  {828, 7661, 1, 34},  {828, 7633, 1, 35},
+        {828, 7651, 1, 36},  {828, 7682, 1, 37},  {828, 7641, 1, 38},  {828, 11809, 1, 39},
+        {828, 11810, 1, 40}, {828, 7669, 1, 41},  {828, 7698, 2, 42},  {828, 7628, 1, 43},
+        {825, 7627, 1, 32},  {825, 7611, 1, 33},  {825, 7567, 1, 44},  {825, 7609, 1, 45},
+        {825, 7554, 1, 46},  {825, 7574, 1, 47},  {825, 7591, 1, 48},  {825, 7576, 1, 49},
+        {825, static_cast<int>(CGA_ENUM_HD_PCS10G_RX_CHNL_DISPCHK_CLKEN), 1, 50},
+        {825, static_cast<int>(CGA_ENUM_HD_PCS10G_RX_CHNL_BLKSYNC_CLKEN), 1, 51},
+        {825, 11801, 1, 39}, {825, 7600, 1, 52},  {825, 7555, 1, 43},
+        // A clock enable counts only at 1.
+        {828, 7700, 2, 0},   {825, 7627, 2, 0},
+    };
+    const std::vector<int> tx_flags = {32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
+    const std::vector<int> rx_flags = {32, 33, 44, 45, 46, 47, 48, 49, 50, 51, 39, 52, 43};
+    OPEN_HALVEXV* info = built();
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.param);
+        CDB_ATOM_NODE* atom = m_design->add_node(7, {});
+        driven(atom, c.kind == 828 ? 6455 : 9258);
+        CGA_INTERFACE::hb_set_enum(atom, c.param, c.value);
+        ELEMENT& e = at(c.kind);
+        e.invalidate_all_data();
+        info->fill_in_hssi_info_from_cdb_atom(&e, atom);
+        for (int flag : c.kind == 828 ? tx_flags : rx_flags) {
+            SCOPED_TRACE(flag);
+            EXPECT_EQ(flag == c.flag, e.get_bool_data(l_bool(flag)));
+        }
+        EXPECT_EQ(c.kind == 828, e.is_valid_bool_enum(l_bool(22)));
+        EXPECT_FALSE(e.is_valid_bool_enum(l_bool(c.kind == 828 ? 44 : 34)));
+    }
+    // Protocol mode and control-plane bonding (TX only; a mode outside 0 to 3 reads 0).
+    struct MODE {
+        int kind, mode_param, mode, bonding, enum13; // enum13 -1: not set
+    };
+    const MODE modes[] = {{828, 7677, 5, 3, 3}, {828, 7677, 2, 4, 0}, {825, 7608, 6, 3, -1}};
+    for (const MODE& m : modes) {
+        SCOPED_TRACE(m.mode);
+        CDB_ATOM_NODE* atom = m_design->add_node(7, {});
+        driven(atom, m.kind == 828 ? 6455 : 9258);
+        CGA_INTERFACE::hb_set_enum(atom, m.mode_param, m.mode);
+        CGA_INTERFACE::hb_set_enum(atom, 7637, m.bonding);
+        ELEMENT& e = at(m.kind);
+        e.invalidate_all_data();
+        info->fill_in_hssi_info_from_cdb_atom(&e, atom);
+        EXPECT_EQ(m.mode, e.get_enum_data(l_enum(0)));
+        ASSERT_EQ(m.enum13 >= 0, e.is_valid_enum_enum(l_enum(13)));
+        if (m.enum13 >= 0) {
+            EXPECT_EQ(m.enum13, e.get_enum_data(l_enum(13)));
+        }
+    }
+}
+
+// Blocks read for one clock terminal: the PLD-PCS interfaces (first port, else the second), the
+// ATT blocks.
+TEST_F(HalvexvHssiInfoTest, ClockTerminalBlocksTakeTheirPorts) {
+    struct CASE {
+        const char* name;
+        int kind;
+        std::vector<int> driven_ports;
+        int port;    // the terminal stored; 0: none
+        bool output; // OTERM 0 instead of ITERM 0
+    };
+    const CASE cases[] = {
+        {"TX PLD-PCS first port", 1790, {6870, 9644}, 6870, false},
+        {"TX PLD-PCS second port", 1790, {9644}, 9644, false},
+        {"TX PLD-PCS neither", 1790, {}, 0, false},
+        {"RX PLD-PCS first port", 1788, {6849, 9617}, 6849, false},
+        {"RX PLD-PCS second port", 1788, {9617}, 9617, false},
+        {"serializer ATT", 1860, {8351}, 8351, false},
+        {"TX ATT", 1861, {9556}, 9556, false},
+        {"CDR ATT", 1857, {3154}, 3154, false},
+        {"CDR ATT undriven", 1857, {}, 0, false},
+        {"deserializer ATT", 1858, {}, 7747, true},
+    };
+    OPEN_HALVEXV* info = built();
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDB_ATOM_NODE* atom = m_design->add_node(7, {});
+        for (int port : c.driven_ports)
+            driven(atom, port);
+        CDB_ATOM_OTERM* out = nullptr;
+        if (c.output) {
+            out = m_design->add_oterm(atom, c.port, 0, nullptr);
+            m_design->connect(out, m_design->add_lcell("sink").in[0]);
+        }
+        ELEMENT& e = at(c.kind);
+        e.invalidate_all_data();
+        info->fill_in_hssi_info_from_cdb_atom(&e, atom);
+        EXPECT_TRUE(e.get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+        EXPECT_EQ(atom, e.get_atom_data(l_atom0));
+        if (c.output) {
+            EXPECT_EQ(out, e.get_oterm_data(l_oterm0));
+            continue;
+        }
+        ASSERT_EQ(c.port != 0, e.is_valid_iterm_enum(l_iterm(0)));
+        if (c.port != 0) {
+            EXPECT_EQ(atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(c.port), 0),
+                      e.get_iterm_data(l_iterm(0)));
+        }
+    }
+}
+
+// Supply 19 of a strip follows its hard IPs alone; with the region's string option (1403 in
+// region 1, 1404 in region 2) naming voltage option 1, a bonded hard IP keeps it on too.
+TEST_F(HalvexvHssiInfoTest, HardIpSupplyFollowsTheRegionsStringOption) {
+    hb_dstr_set_voltage_option_string("ON", static_cast<DEV_VOLTAGE_OPTION_ENUM>(1));
+    hb_dstr_set_voltage_option_string("OFF", static_cast<DEV_VOLTAGE_OPTION_ENUM>(2));
+    struct CASE {
+        const char* name;
+        int region;
+        int option;       // the string option set (0: none)
+        const char* text; // its text
+        bool hip_populated;
+        bool off; // supply 19 switched off
+    };
+    const CASE cases[] = {
+        {"region 1, 1403 on", 1, 1403, "ON", false, false},
+        {"region 2, 1404 on", 2, 1404, "ON", false, false},
+        {"region 1 reads 1403 only", 1, 1404, "ON", false, true},
+        {"region 2 reads 1404 only", 2, 1403, "ON", false, true},
+        {"another option", 1, 1403, "OFF", false, true},
+        {"text naming no option", 1, 1403, "1.1V", false, true},
+        {"no option, populated hard IP", 1, 0, "", true, false},
+        {"no option, idle hard IP", 2, 0, "", false, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_design = std::make_unique<HB_DESIGN>();
+        vante_lib_set_cmp_facade(m_design->facade());
+        if (c.option != 0)
+            m_design->cap()->hb_set_string_option(c.option, c.text);
+        CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(l_gid(699), {l_supply(19)});
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(l_gid(699), l_supply(19),
+                                                         l_region(c.region));
+        OPEN_HALVEXV* info = built();
+        ELEMENT& strip = at(699);
+        strip.set_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED, true); // the rule ignores it
+        at(1854).set_bool_data(l_bool(0), true);
+        at(1854).set_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED, c.hip_populated);
+        info->propagate_voltage_info_from_cdb_atom_netlist_strip(
+            OPEN_HALVEXV::VOLTAGE_TABLE(), OPEN_HALVEXV::VOLTAGE_OPTION_TABLE(), &strip);
+        std::vector<std::vector<int>> off;
+        for (const HB_VOLTAGE_SET& set : m_design->chip_entry()->hb_voltage_log())
+            if (set.voltage == 0)
+                off.push_back({static_cast<int>(set.supply), static_cast<int>(set.region)});
+        std::vector<std::vector<int>> expected;
+        if (c.off)
+            expected.push_back({19, c.region});
+        EXPECT_EQ(expected, off);
+        m_model.reset();
+    }
 }
 
 // The fill ends with every element's supply rows; a second fill appends them again.

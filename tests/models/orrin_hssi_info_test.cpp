@@ -9,12 +9,16 @@
 #include "hostlib_devicegraph/dygr.h"
 #include "hostlib_settings/cfg.h"
 #include "power/vante/vante_library.h"
+#include "power/vante/vante_fennick_hssi_info.h"
 #include "power/vante/vante_orrin_hssi_info.h"
+#include "power/vante/vante_output_signal_data.h"
 #include "power/vante/vante_sa_data.h"
 #include "testsupport/hb_design.h"
 #include "testsupport/host_test.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,7 +48,60 @@ DEV_POWER_REGION_ENUM l_region(int r) {
 class OPEN_ORRIN : public VANTE_ORRIN_HSSI_INFO {
 public:
     using VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
+    using VANTE_ORRIN_HSSI_INFO::propagate_bonding_index;
 };
+class OPEN_FENNICK : public VANTE_FENNICK_HSSI_INFO {
+public:
+    using VANTE_FENNICK_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
+    using VANTE_FENNICK_HSSI_INFO::propagate_bonding_index;
+};
+
+// An atom parameter a case sets: kind 'e' enumerated, 'b' boolean, 'i' integer, '2' second
+// integer.
+struct PARAM {
+    char kind;
+    int id, value;
+};
+void l_set(CDB_ATOM_NODE* atom, const std::vector<PARAM>& params) {
+    for (const PARAM& p : params) {
+        if (p.kind == 'e')
+            CGA_INTERFACE::hb_set_enum(atom, p.id, p.value);
+        else if (p.kind == 'b')
+            CGA_INTERFACE::hb_set_bool(atom, p.id, p.value != 0);
+        else if (p.kind == 'i')
+            CGA_INTERFACE::hb_set_int(atom, p.id, p.value);
+        else
+            CGA_INTERFACE::hb_set_int2(atom, p.id, p.value);
+    }
+}
+// A datum an element must hold: kind 'I' INT, 'B' BOOL, 'E' ENUM, 'D' DOUBLE; 'U' a BOOL key
+// that must stay unset.
+struct DATUM {
+    char kind;
+    int key;
+    double value;
+};
+void l_expect(const VANTE_HSSI_ELEMENT& e, const std::vector<DATUM>& data) {
+    for (const DATUM& d : data) {
+        SCOPED_TRACE(std::string(1, d.kind) + " " + std::to_string(d.key));
+        switch (d.kind) {
+        case 'I':
+            EXPECT_EQ(static_cast<int>(d.value), e.get_int_data(l_int(d.key)));
+            break;
+        case 'B':
+            EXPECT_EQ(d.value != 0, e.get_bool_data(l_bool(d.key)));
+            break;
+        case 'E':
+            EXPECT_EQ(static_cast<int>(d.value), e.get_enum_data(l_enum(d.key)));
+            break;
+        case 'D':
+            EXPECT_DOUBLE_EQ(d.value, e.get_double_data(static_cast<DEV_POWER_HSSI_DOUBLE_DATA_ENUM>(d.key)));
+            break;
+        default:
+            EXPECT_FALSE(e.is_valid_bool_enum(l_bool(d.key)));
+        }
+    }
+}
 
 class OrrinHssiInfoTest : public HostTest {
 protected:
@@ -53,7 +110,8 @@ protected:
         hb_cfg_set("power_customer_release", "off");
         // The transceiver-gid marks last for the process: mark the gids once, so that a build
         // only overwrites them.
-        for (unsigned gid : {10u, 20u, 30u, 31u, 32u, 40u, DEV_ILLEGAL_GLOBAL_ID})
+        for (unsigned gid : {10u, 20u, 21u, 30u, 31u, 32u, 40u, 41u, 42u, 43u, 44u, 45u, 46u, 47u,
+                             50u, 51u, 52u, DEV_ILLEGAL_GLOBAL_ID})
             vante_lib_set_is_hssi_gid(gid, false);
         m_stl_live_at_setup = MEM_MANAGER::hb_live_blocks("STL");
         m_design = std::make_unique<HB_DESIGN>();
@@ -80,6 +138,7 @@ protected:
     }
     void TearDown() override {
         m_model.reset();
+        m_fennick.reset();
         m_sa_data.reset();
         // Back to the default type map, as other tests expect.
         DEV_DEVICE other;
@@ -105,6 +164,22 @@ protected:
         m_model->build_hssi_info_from_device_database(m_device);
         return m_model.get();
     }
+    // The usual die with one block of each kind a reader serves, under the strip: RX PCS 41,
+    // calibration block 42, transceiver PLL 43, clock divider 44, reference-clock divider 45,
+    // PCIe hard IP 46 and general-purpose PLL 47 (implementation 558).
+    void add_reader_blocks() {
+        m_device->hb_basic_info()->hb_set_2d_int(
+            DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
+            {{699, 3}, {397, 3}, {694, 458}, {692, 3}, {693, 3}, {779, 458}, {691, 3},
+             {589, 3}, {194, 3}, {696, 3}, {1786, 3}, {695, 3}, {50, 558}});
+        const int blocks[][3] = {{691, 41, 3}, {589, 42, 3}, {194, 43, 3}, {696, 44, 3},
+                                 {1786, 45, 3}, {695, 46, 3}, {50, 47, 558}};
+        for (const auto& b : blocks) {
+            const unsigned gid = static_cast<unsigned>(b[1]);
+            place(b[0], gid, b[2]);
+            hierarchy()->hb_add_child(10, gid);
+        }
+    }
     // An atom whose inputs of the given ports are driven (valid power terminals).
     CDB_ATOM_NODE* atom_with_inputs(std::vector<int> ports, std::vector<CDB_ATOM_ITERM*>* terms) {
         CDB_ATOM_NODE* node = m_design->add_node(1, {});
@@ -122,6 +197,7 @@ protected:
     DEV_DEVICE* m_device = nullptr;           // the device (current, owned by the design)
     std::unique_ptr<VANTE_SA_DATA> m_sa_data; // activity store of the fills
     std::unique_ptr<OPEN_ORRIN> m_model;      // the model under test
+    std::unique_ptr<OPEN_FENNICK> m_fennick;  // the Fennick model of a case
 };
 
 TEST_F(OrrinHssiInfoTest, BuildAddsFakeChannelsAndBondedFlags) {
@@ -286,6 +362,209 @@ TEST_F(OrrinHssiInfoTest, FillSwitchesOffIdleStripSupplies) {
     EXPECT_INTERNAL_ERROR(
         info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), m_sa_data.get()),
         "db_found");
+}
+
+// The readers of the first generation and Fennick's rows where they differ: each case sets a
+// block's parameters, drives its clock ports and lists the data the reader leaves.
+TEST_F(OrrinHssiInfoTest, BlockReadersCopyTheirParameters) {
+    add_reader_blocks();
+    struct CASE {
+        const char* name;
+        bool fennick;
+        unsigned gid;
+        std::vector<PARAM> params;
+        std::vector<int> ports; // driven clock ports
+        std::vector<DATUM> data;
+    };
+    const CASE cases[] = {
+        {"RX PMA",
+         false,
+         31,
+         {{'e', 68, 3}, {'e', 73, 4}, {'e', 97, 5}, {'e', 96, 6}, {'e', 61, 2}, {'2', 120, 7},
+          {'b', 205, 1}, {'b', 371, 1}, {'b', 521, 1}},
+         {678},
+         {{'E', 5, 3}, {'E', 0, 4}, {'E', 10, 24}, {'E', 12, 21}, {'E', 4, 5}, {'E', 3, 6},
+          {'B', 18, 1}, {'I', 9, 7}, {'B', 19, 1}, {'B', 17, 1}, {'B', 28, 0}}},
+        {"RX PMA adaptive equalization 3", false, 31, {{'e', 61, 3}}, {678}, {{'B', 18, 0}}},
+        {"Fennick RX PMA",
+         true,
+         31,
+         {{'e', 68, 3}, {'e', 73, 4}, {'e', 97, 5}, {'e', 96, 6}, {'e', 61, 2}, {'2', 120, 7},
+          {'b', 205, 1}, {'b', 371, 1}, {'b', 521, 1}},
+         {678},
+         {{'E', 5, 3}, {'E', 0, 4}, {'E', 10, 48}, {'E', 12, 45}, {'E', 4, 1}, {'E', 3, 6},
+          {'B', 18, 0}, {'I', 9, 7}, {'B', 19, 1}, {'B', 17, 0}, {'B', 28, 1}}},
+        {"RX PCS with its features",
+         false,
+         41,
+         {{'e', 73, 2}, {'e', 63, 8}, {'b', 186, 1}, {'b', 166, 1}, {'e', 54, 4}, {'e', 53, 1},
+          {'b', 57, 1}, {'e', 98, 1}, {'b', 334, 0}, {'2', 38, 20}, {'b', 377, 1}, {'e', 59, 4},
+          {'b', 357, 0}},
+         {201},
+         {{'E', 0, 2}, {'E', 13, 0}, {'B', 31, 0}, {'B', 10, 1}, {'B', 30, 1}, {'B', 11, 1},
+          {'B', 12, 1}, {'B', 13, 1}, {'B', 5, 1}, {'B', 14, 1}, {'B', 15, 1}, {'I', 4, 20},
+          {'B', 16, 1}}},
+        {"RX PCS in its bypass mode",
+         false,
+         41,
+         {{'b', 327, 1}, {'e', 63, 7}, {'b', 186, 1}, {'b', 166, 1}, {'e', 54, 4}, {'e', 53, 1},
+          {'e', 98, 1}, {'e', 59, 0}},
+         {27},
+         {{'E', 13, 7}, {'B', 31, 1}, {'B', 10, 0}, {'B', 30, 0}, {'B', 11, 0}, {'B', 12, 0},
+          {'B', 13, 0}, {'B', 14, 0}, {'B', 15, 0}, {'I', 4, 0}}},
+        {"RX PCS rate match 5", false, 41, {{'e', 54, 5}, {'e', 59, 1}}, {489}, {{'B', 12, 0}}},
+        {"Fennick RX PCS",
+         true,
+         41,
+         {{'b', 166, 1}, {'e', 54, 4}, {'b', 357, 1}, {'e', 59, 2}},
+         {455},
+         {{'B', 11, 0}, {'B', 12, 1}}},
+        {"Fennick RX PCS without 357", true, 41, {{'e', 54, 4}, {'e', 59, 2}}, {455}, {{'B', 12, 0}}},
+        {"calibration block",
+         false,
+         42,
+         {{'b', 178, 1}, {'b', 83, 0}, {'b', 82, 1}},
+         {7},
+         {{'B', 7, 1}, {'B', 8, 0}, {'B', 9, 1}, {'B', 1, 1}}},
+        {"reference-clock divider", false, 45, {{'b', 154, 1}}, {69}, {{'B', 6, 1}, {'B', 1, 1}}},
+        {"clock divider input 1", false, 44, {{'e', 92, 2}, {'2', 163, 1}}, {763}, {{'E', 1, 2}}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fennick)
+            m_fennick = std::make_unique<OPEN_FENNICK>();
+        else
+            build();
+        VANTE_HSSI_INFO* info = m_model.get();
+        if (c.fennick) {
+            m_fennick->build_hssi_info_from_device_database(m_device);
+            info = m_fennick.get();
+        }
+        CDB_ATOM_NODE* atom = atom_with_inputs(c.ports, nullptr);
+        l_set(atom, c.params);
+        if (c.name == std::string("RX PCS with its features"))
+            CGA_INTERFACE::hb_set_string(atom, 0, "K28.5");
+        ELEMENT& e = info->get_hssi_element_by_gid(c.gid);
+        if (c.fennick)
+            m_fennick->fill_in_hssi_info_from_cdb_atom(&e, atom);
+        else
+            m_model->fill_in_hssi_info_from_cdb_atom(&e, atom);
+        l_expect(e, c.data);
+        EXPECT_EQ(atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(c.ports[0]), 0),
+                  e.get_iterm_data(static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(0)));
+        EXPECT_EQ(atom, e.get_atom_data(static_cast<DEV_POWER_HSSI_ATOM_DATA_ENUM>(0)));
+    }
+    m_fennick.reset();
+
+    // Selections outside their values, an undriven clock divider input, missing cases.
+    OPEN_ORRIN* info = build();
+    CDB_ATOM_NODE* atom = atom_with_inputs({}, nullptr);
+    CGA_INTERFACE::hb_set_enum(atom, 59, 3);
+    EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(&info->get_hssi_element_by_gid(41),
+                                                                atom),
+                          "No refclk clock found for HSSI RX PCS.");
+    CGA_INTERFACE::hb_set_int2(atom, 163, 2);
+    ELEMENT& divider = info->get_hssi_element_by_gid(44);
+    EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(&divider, atom),
+                          "Invalid clock input selection in HSSI clock divider!");
+    CGA_INTERFACE::hb_set_int2(atom, 163, 0);
+    info->fill_in_hssi_info_from_cdb_atom(&divider, atom);
+    ASSERT_TRUE(divider.is_valid_iterm_enum(static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(0)));
+    EXPECT_EQ(nullptr, divider.get_iterm_data(static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(0)));
+    EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(&info->get_hssi_element_by_gid(42),
+                                                                atom),
+                          "::vante_is_valid_power_term(clk_port)");
+    const char* missing = "Missing case when attempting to copy CDB atom data to power HSSI elements.";
+    EXPECT_INTERNAL_ERROR(
+        info->fill_in_hssi_info_from_cdb_atom(&info->get_hssi_element_by_gid(47), atom), missing);
+    OPEN_FENNICK fennick;
+    fennick.build_hssi_info_from_device_database(m_device);
+    for (unsigned gid : {44u, 45u}) {
+        SCOPED_TRACE(gid);
+        EXPECT_INTERNAL_ERROR(
+            fennick.fill_in_hssi_info_from_cdb_atom(&fennick.get_hssi_element_by_gid(gid), atom),
+            missing);
+    }
+}
+
+// The PCIe hard IP: lane count from the clear bits, flags, the PMA and core clocks and their
+// toggle-rate ratios.
+TEST_F(OrrinHssiInfoTest, PcieHardIpReadsClocksAndRatios) {
+    add_reader_blocks();
+    struct CASE {
+        const char* name;
+        std::vector<bool> bits;
+        std::vector<PARAM> params;
+        int pma_port, core_port; // core_port 0: the PMA clock
+        bool aux;                // port 602 driven
+        std::vector<DATUM> data;
+    };
+    const CASE cases[] = {
+        {"core clock 716",
+         {true, false, false, true, false},
+         {{'b', 299, 1}, {'b', 288, 1}, {'b', 287, 0}, {'b', 339, 1}, {'e', 100, 0}},
+         714,
+         716,
+         true,
+         {{'I', 0, 3}, {'I', 1, 1}, {'B', 2, 1}, {'B', 3, 0}, {'B', 4, 1}, {'I', 2, 1},
+          {'D', 0, 0.5}, {'D', 1, 1.0}, {'D', 2, 0.25}, {'B', 23, 1}}},
+        {"core clock from the PMA clock",
+         {},
+         {{'b', 299, 1}, {'b', 300, 1}, {'b', 283, 0}, {'2', 255, 4}, {'e', 100, 1}},
+         715,
+         0,
+         false,
+         {{'I', 0, 0}, {'I', 1, 2}, {'B', 3, 1}, {'B', 4, 0}, {'I', 2, 4}, {'D', 0, 1.0},
+          {'D', 1, 1.0}, {'D', 2, 0.0}}},
+        {"core clock 717 silent", {false}, {{'e', 100, 2}}, 715, 717, true,
+         {{'I', 0, 1}, {'D', 0, 0.0}, {'D', 1, 0.0}, {'D', 2, 0.0}}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        OPEN_ORRIN* info = build();
+        CDB_ATOM_NODE* atom = m_design->add_node(1, {});
+        l_set(atom, c.params);
+        CGA_INTERFACE::hb_set_bit_vector(atom, 2, c.bits);
+        // Toggle rates: PMA clock 2 MHz, core clock 4 MHz (0 when silent), port 602 1 MHz.
+        const bool silent = c.core_port == 717;
+        std::vector<std::pair<CDB_ATOM_OTERM*, float>> rates;
+        HB_LCELL pma = m_design->add_lcell("pma");
+        m_design->connect(pma.out, m_design->add_iterm(atom, c.pma_port, 0));
+        rates.push_back({pma.out, 2.0e6f});
+        if (c.core_port != 0) {
+            HB_LCELL core = m_design->add_lcell("core");
+            m_design->connect(core.out, m_design->add_iterm(atom, c.core_port, 0));
+            rates.push_back({core.out, silent ? 0.0f : 4.0e6f});
+        }
+        if (c.aux) {
+            HB_LCELL aux = m_design->add_lcell("aux");
+            m_design->connect(aux.out, m_design->add_iterm(atom, 602, 0));
+            rates.push_back({aux.out, 1.0e6f});
+        }
+        VANTE_SA_DATA store(m_design->chip_entry(), m_design->cap());
+        for (const auto& rate : rates)
+            store.get_output_signal_data(rate.first)->set_toggle_rate(rate.second);
+        atom->hb_set_location(46, static_cast<DEV_ELEMENT_ENUM>(695));
+        info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), &store);
+        atom->hb_set_location(DEV_ILLEGAL_GLOBAL_ID, DEV_ELEMENT_NONE);
+        ELEMENT& e = info->get_hssi_element_by_gid(46);
+        l_expect(e, c.data);
+        const auto term = [atom](int port) {
+            return atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), 0);
+        };
+        EXPECT_EQ(term(c.pma_port), e.get_iterm_data(static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(1)));
+        CDB_ATOM_ITERM* core = term(c.core_port != 0 ? c.core_port : c.pma_port);
+        EXPECT_EQ(core, e.get_iterm_data(static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(3)));
+        EXPECT_EQ(core, e.get_iterm_data(static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(0)));
+        EXPECT_EQ(c.aux, e.is_valid_iterm_enum(static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(2)));
+        m_model.reset();
+    }
+    OPEN_ORRIN* info = build();
+    CDB_ATOM_NODE* atom = atom_with_inputs({715}, nullptr);
+    CGA_INTERFACE::hb_set_enum(atom, 100, 3);
+    EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(&info->get_hssi_element_by_gid(46),
+                                                                atom),
+                          "Invalid clock input selection in HSSI HIP!");
 }
 
 // Each strip supply of the option rule keeps to its own region's option type, whatever the order

@@ -70,8 +70,9 @@ DEV_POWER_REGION_ENUM l_region(int r) {
 }
 
 // Element kinds of the die of these tests, one place each, gid = 100 + position.
-const int l_kinds[] = {699,  1775, 1774, 1783, 1782, 1854, 1743, 812,  1780, 1841, 821,  822,
-                       1794, 823,  828,  829,  825,  826,  1785, 1781, 820,  1784, 1746, 1859};
+const int l_kinds[] = {699,  1775, 1774, 1783, 1782, 1854, 1743, 812,  1780, 1841, 821,
+                       822,  1794, 823,  828,  829,  825,  826,  1785, 1781, 820,  1784,
+                       1746, 1859, 1788, 1790, 1857, 1858, 1860, 1861};
 // The parent kind of each kind in the element tree (0: none): the strip holds the channels, the
 // PLLs and the kind-820/821 blocks; the PCS channel its six PCS kinds, the PMA channel its
 // serializer, buffer and deserializer; kind 821 the hard IP.
@@ -368,11 +369,31 @@ TEST_F(TolvanvHssiInfoTest, ReadersAndKindsThatDifferFromHalvexV) {
         info->fill_in_hssi_info_from_cdb_atom(&at(kind), atom);
         EXPECT_FALSE(at(kind).is_valid_bool_enum(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
     }
-    for (int kind : {1841, 1859}) {
+    for (int kind : {1841, 1857, 1858, 1859, 1860, 1861}) {
         SCOPED_TRACE(kind);
         EXPECT_INTERNAL_ERROR(
             info->fill_in_hssi_info_from_cdb_atom(&at(kind), atom),
             "Missing case when attempting to copy CDB atom data to power HSSI elements.");
+    }
+
+    // The PLD-PCS interfaces have one port each: a driven second port is not taken.
+    struct CASE {
+        int kind, port, second_port;
+    };
+    const CASE cases[] = {{1790, 6870, 9644}, {1788, 6849, 9617}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CDB_ATOM_NODE* second_only = m_design->add_node(7, {});
+        driven(second_only, c.second_port);
+        info->fill_in_hssi_info_from_cdb_atom(&at(c.kind), second_only);
+        EXPECT_TRUE(at(c.kind).get_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED));
+        EXPECT_FALSE(at(c.kind).is_valid_iterm_enum(l_iterm(0)));
+        CDB_ATOM_NODE* both = m_design->add_node(7, {});
+        driven(both, c.port);
+        driven(both, c.second_port);
+        info->fill_in_hssi_info_from_cdb_atom(&at(c.kind), both);
+        EXPECT_EQ(both->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(c.port), 0),
+                  at(c.kind).get_iterm_data(l_iterm(0)));
     }
 }
 
