@@ -6,7 +6,9 @@
 #include "hostlib_assignments/acf.h"
 
 #include "hostlib_common/host_reset.h"
+#include "hostlib_files/fio.h"
 #include "hostlib_reports/msg.h"
+#include "hostlib_widetime/big_time.h"
 
 #include <cctype>
 #include <climits>
@@ -31,6 +33,14 @@ struct HB_ACF_ASSIGNMENT_ACCESS {
 namespace {
 
 enum VALUE_KIND { KIND_TEXT, KIND_BOOL, KIND_ENUM };
+
+// The largest project file read; it only stops a device or a growing file from being read on.
+constexpr size_t l_max_project_bytes = size_t{256} << 20;
+
+// Window bounds of the input-file sections: texts that must read as times.
+bool l_is_time_variable(int variable) {
+    return variable == 1328 || variable == 1329;
+}
 enum SCOPE { SCOPE_ANY, SCOPE_GLOBAL, SCOPE_SECTION, SCOPE_INSTANCE };
 
 struct VARIABLE_INFO {
@@ -548,6 +558,12 @@ bool l_load_line(const std::vector<std::string>& words, PROJECT* project, std::s
             params.set_section_id(words[i + 1].c_str());
         }
     }
+    // A window bound that is no time would be read as 0 ps; the file states it wrongly.
+    if (l_is_time_variable(variable) && !BIG_TIME(params.get_value().c_str(), true).hb_is_valid()) {
+        *error = "value \"" + params.get_value() + "\" of variable " + std::to_string(variable) +
+                 " is not a time (for example 20us or 1500 ns)";
+        return false;
+    }
     return l_store(project, kind == "instance", params, error);
 }
 
@@ -798,18 +814,17 @@ int acf_enum_from_text(const char* text, int default_value) {
 }
 
 bool hb_acf_load_project_file(const char* path, int* error_line, std::string* error_text) {
-    std::ifstream input(path != nullptr ? path : "", std::ios::binary);
-    if (!input) {
+    std::string text;
+    std::string reason;
+    if (!fio_read_whole_file(path, l_max_project_bytes, &text, &reason)) {
         if (error_line != nullptr)
             *error_line = 0;
         if (error_text != nullptr)
-            *error_text =
-                std::string("cannot read the project file ") + (path != nullptr ? path : "");
+            *error_text = std::string("cannot read the project file ") +
+                          (path != nullptr ? path : "") + ": " + reason;
         return false;
     }
-    std::ostringstream text;
-    text << input.rdbuf();
-    return l_load_text(text.str(), error_line, error_text);
+    return l_load_text(text, error_line, error_text);
 }
 
 bool hb_acf_load_project_text(const std::string& text, int* error_line, std::string* error_text) {

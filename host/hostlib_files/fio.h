@@ -7,6 +7,9 @@
 #include "hostlib_alloc/mem.h"
 #include "hostlib_common/host_export.h"
 
+#include <cstddef>
+#include <string>
+
 class HOST_API FIO_PATH {
 public:
     // An empty path.
@@ -43,3 +46,18 @@ public:
 // The host's standard extension of a file kind, with its dot: kind 47 gives ".vcd" (value change
 // dump files), 48 gives ".saf" (Signal Activity Files); any other kind gives "".
 HOST_API const char* fio_get_extension_string(int kind);
+
+// Reads the whole input file at name into *text without ever waiting for a writer: a FIFO is
+// opened without blocking and read to its end; one that gives no data cannot be read. A
+// directory, a device or a socket is refused, and so is a file of more than max_bytes (a device
+// or a growing file is never read on without end). True on success; false with *reason saying
+// why in a phrase that follows "cannot read <what>: " ("no such file", "it is a directory", "it
+// is not a regular file", "the FIFO gave no data", "it is larger than <n> bytes", or the system's
+// text of a read error). *text is empty after a failed read.
+HOST_API bool fio_read_whole_file(const char* name, size_t max_bytes, std::string* text,
+                                  std::string* reason);
+
+// Whether a file may be opened for writing without waiting: true when name does not exist, is a
+// regular file or a device, or is a FIFO that a process reads; false with *reason for a
+// directory ("it is a directory") or a FIFO without reader ("no process reads the FIFO").
+HOST_API bool fio_can_write_without_waiting(const char* name, std::string* reason);

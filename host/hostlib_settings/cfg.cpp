@@ -4,15 +4,19 @@
 #include "hostlib_settings/cfg.h"
 
 #include "hostlib_common/host_reset.h"
+#include "hostlib_files/fio.h"
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
+
+// The largest settings file read; it only stops a device or a growing file from being read on.
+constexpr size_t l_max_settings_bytes = size_t{16} << 20;
 
 struct CFG_STATE {
     std::map<std::string, std::string> m_values; // variable name -> text
@@ -112,14 +116,19 @@ void hb_cfg_clear() {
     l_state().m_values.clear();
 }
 
-bool hb_cfg_load_file(const char* path, int* error_line) {
+bool hb_cfg_load_file(const char* path, int* error_line, std::string* error_text) {
     if (error_line != nullptr)
         *error_line = 0;
-    if (path == nullptr)
+    if (error_text != nullptr)
+        error_text->clear();
+    std::string text;
+    std::string reason;
+    if (!fio_read_whole_file(path, l_max_settings_bytes, &text, &reason)) {
+        if (error_text != nullptr)
+            *error_text = reason;
         return false;
-    std::ifstream in(path);
-    if (!in)
-        return false;
+    }
+    std::istringstream in(text);
     bool good = true;
     std::string raw;
     int number = 0;
@@ -133,6 +142,8 @@ bool hb_cfg_load_file(const char* path, int* error_line) {
         if (name.empty()) {
             if (good && error_line != nullptr)
                 *error_line = number;
+            if (good && error_text != nullptr)
+                *error_text = "not a setting (name=value)";
             good = false;
             continue;
         }

@@ -20,9 +20,12 @@ HOST_API void hb_cfg_unset(const char* name);
 HOST_API void hb_cfg_clear();
 // Loads "name=value" lines ('#' starts a comment line; blank lines are skipped; blanks around
 // name and value are trimmed; a later line overrides an earlier one). Returns false when the file
-// cannot be read or has a bad line (no "=", or an empty name); the good lines are loaded all the
-// same. *error_line gets the number (1-based) of the first bad line, 0 when there is none.
-HOST_API bool hb_cfg_load_file(const char* path, int* error_line = nullptr);
+// cannot be read (see fio_read_whole_file: a directory, a device, a FIFO without data or a read
+// error loads nothing) or has a bad line (no "=", or an empty name); the good lines of a readable
+// file are loaded all the same. *error_line gets the number (1-based) of the first bad line, 0
+// when there is none; *error_text says what is wrong ("" on success).
+HOST_API bool hb_cfg_load_file(const char* path, int* error_line = nullptr,
+                               std::string* error_text = nullptr);
 // How often the system read a variable (cfg_get_value, cfg_is_on, cfg_get_int_value, set or
 // not) since the last reset. A reset (hb_host_reset_all) empties the store and these counts.
 HOST_API int hb_cfg_read_count(const char* name);

@@ -89,13 +89,13 @@ public:
     VDB_CHANNEL* find_channel(const HDB_INSTANCE_NAME* name) const;
     // The channel of a name text; null when there is none or the text is null.
     VDB_CHANNEL* find_channel(const char* name) const;
+    // 1-based line of the first fault of the last failed read; 0 when the file did not open, the
+    // types were refused, or the last read succeeded.
+    int get_error_line() const { return m_error_line; }
 
     // Test face.
     int hb_project_status() const { return m_project_status; }
     size_t hb_num_channels() const { return m_channels.size(); }
-    // 1-based line of the first fault of the last failed read; 0 when the file did not open, the
-    // types were refused, or the last read succeeded.
-    int hb_error_line() const { return m_error_line; }
     HDB_ACTION_PT_TREE* hb_tree() const { return m_tree; }
 
 private:

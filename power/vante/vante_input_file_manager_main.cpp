@@ -6,6 +6,7 @@
 // as strings; user texts only ever reach a format as "%s" arguments.
 #include "power/vante/vante_input_file_manager_main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -190,6 +191,11 @@ bool l_same_window(const VANTE_INPUT_FILE_DATA* a, const VANTE_INPUT_FILE_DATA* 
            l_same_time(a->get_end_time(), b->get_end_time());
 }
 
+// The key of the file set grown from set index set_index by the file file_id.
+u32 l_extension_key(size_t set_index, u16 file_id) {
+    return static_cast<u32>(set_index) << 16 | file_id;
+}
+
 // A window bound parsed from its assignment text, owned by the caller.
 BIG_TIME* l_new_time(const MEM_STL_STRING& text, const char* failure_text) {
     BIG_TIME* time = new (VANTE_MEM_TAG) BIG_TIME(text.c_str(), true);
@@ -249,21 +255,19 @@ void VANTE_INPUT_FILE_MANAGER_MAIN::get_input_files_of_type(
     if (file_list == nullptr)
         VANTE_INTERNAL_ERROR("file_list != 0");
     file_list->clear();
-    for (VANTE_INPUT_FILE_DATA* candidate : m_input_file_data_vec) {
-        if (candidate->get_file_type() != type)
-            continue;
-        bool duplicate = false;
-        for (const VANTE_INPUT_FILE_DATA* listed : *file_list) {
-            // One read per file; a VCD file is read once per window.
-            if (listed->get_file_name() == candidate->get_file_name() &&
-                (type != VANTE_INPUT_FILE_MANAGER_TYPE_VCD || l_same_window(listed, candidate))) {
-                duplicate = true;
-                break;
-            }
-        }
-        if (!duplicate)
-            file_list->push_back(candidate);
+    // The readers ask for the files of a type before the records of each file, so the index of
+    // reads is made afresh here, once for both.
+    l_index_reads();
+    for (const std::pair<const std::string, MEM_STL_VECTOR<u16>>& read : m_records_of_read) {
+        VANTE_INPUT_FILE_DATA* first = m_input_file_data_vec[read.second.front()];
+        if (first->get_file_type() == type)
+            file_list->push_back(first);
     }
+    // One read per file and window, in the order of the lowest id of each.
+    std::sort(file_list->begin(), file_list->end(),
+              [](const VANTE_INPUT_FILE_DATA* a, const VANTE_INPUT_FILE_DATA* b) {
+                  return a->get_file_id() < b->get_file_id();
+              });
 }
 
 void VANTE_INPUT_FILE_MANAGER_MAIN::get_all_instances_of_input_file(
@@ -274,14 +278,53 @@ void VANTE_INPUT_FILE_MANAGER_MAIN::get_all_instances_of_input_file(
     if (file_list == nullptr)
         VANTE_INTERNAL_ERROR("file_list != 0");
     file_list->clear();
+    const std::string key = l_read_key(input_file_data);
+    const u16 file_id = input_file_data->get_file_id();
+    // The index answers for a record of this manager that is still as it was indexed; any other
+    // record is looked for among all of them.
+    if (file_id < m_indexed_read_keys.size() && m_input_file_data_vec[file_id] == input_file_data &&
+        m_indexed_read_keys[file_id] == key) {
+        for (const u16 member : m_records_of_read.at(key)) {
+            VANTE_INPUT_FILE_DATA* candidate = m_input_file_data_vec[member];
+            if (l_serves_same_read(candidate, input_file_data))
+                file_list->push_back(candidate);
+        }
+        return;
+    }
+    for (VANTE_INPUT_FILE_DATA* candidate : m_input_file_data_vec) {
+        if (l_serves_same_read(candidate, input_file_data))
+            file_list->push_back(candidate);
+    }
+}
+
+std::string VANTE_INPUT_FILE_MANAGER_MAIN::l_read_key(const VANTE_INPUT_FILE_DATA* input_file_data) {
     const VANTE_INPUT_FILE_MANAGER_TYPE_ENUM type = input_file_data->get_file_type();
     const MEM_STL_STRING file_name = input_file_data->get_file_name();
-    for (VANTE_INPUT_FILE_DATA* candidate : m_input_file_data_vec) {
-        if (candidate->get_file_type() != type || candidate->get_file_name() != file_name)
-            continue;
-        if (type == VANTE_INPUT_FILE_MANAGER_TYPE_VCD && !l_same_window(candidate, input_file_data))
-            continue;
-        file_list->push_back(candidate);
+    std::string key(1, static_cast<char>('0' + static_cast<int>(type)));
+    key.append(file_name.data(), file_name.size());
+    if (type != VANTE_INPUT_FILE_MANAGER_TYPE_VCD)
+        return key;
+    // The name may hold any byte, so the window follows a separator that a length makes unique.
+    key += '\0' + std::to_string(file_name.size());
+    for (const BIG_TIME* time : {input_file_data->get_start_time(), input_file_data->get_end_time()})
+        key += time == nullptr ? std::string(" -") : " " + std::to_string(time->convert_to_tsm_delay());
+    return key;
+}
+
+bool VANTE_INPUT_FILE_MANAGER_MAIN::l_serves_same_read(const VANTE_INPUT_FILE_DATA* a,
+                                                       const VANTE_INPUT_FILE_DATA* b) {
+    const VANTE_INPUT_FILE_MANAGER_TYPE_ENUM type = a->get_file_type();
+    return type == b->get_file_type() && a->get_file_name() == b->get_file_name() &&
+           (type != VANTE_INPUT_FILE_MANAGER_TYPE_VCD || l_same_window(a, b));
+}
+
+void VANTE_INPUT_FILE_MANAGER_MAIN::l_index_reads() const {
+    m_records_of_read.clear();
+    m_indexed_read_keys.clear();
+    m_indexed_read_keys.reserve(m_input_file_data_vec.size());
+    for (const VANTE_INPUT_FILE_DATA* input_file_data : m_input_file_data_vec) {
+        m_indexed_read_keys.push_back(l_read_key(input_file_data));
+        m_records_of_read[m_indexed_read_keys.back()].push_back(input_file_data->get_file_id());
     }
 }
 
@@ -322,6 +365,11 @@ unsigned VANTE_INPUT_FILE_MANAGER_MAIN::update_file_set_id(u16 file_id, u16* fil
     const HDB_INSTANCE_NAME* new_entity = m_input_file_data_vec[file_id]->get_entity_name();
 
     if (present_entity == new_entity) {
+        const auto known = m_extension_adding_file.find(l_extension_key(present, file_id));
+        if (known != m_extension_adding_file.end()) {
+            *file_set_id = static_cast<u16>(known->second + 1u);
+            return 2;
+        }
         for (const u16 extension : m_file_set_extensions[present]) {
             for (const u16 member : m_file_sets[extension]) {
                 if (member == file_id) {
@@ -338,9 +386,19 @@ unsigned VANTE_INPUT_FILE_MANAGER_MAIN::update_file_set_id(u16 file_id, u16* fil
             return 1;
         }
         MEM_STL_VECTOR<u16> grown = m_file_sets[present];
+        const bool adds_a_member = std::find(grown.begin(), grown.end(), file_id) == grown.end();
+        const u16 first_member = grown.front();
         grown.push_back(file_id);
         const u16 grown_index = static_cast<u16>(m_file_sets.size());
         const bool is_pair = grown.size() == 2;
+        // The set is found again in one step from what it grew from; a file already in the
+        // present set is left to the walk above, which answers it as it always has.
+        if (adds_a_member) {
+            m_extension_adding_file.emplace(l_extension_key(present, file_id), grown_index);
+            if (is_pair)
+                m_extension_adding_file.emplace(l_extension_key(file_id, first_member),
+                                                grown_index);
+        }
         m_file_sets.push_back(std::move(grown));
         m_file_set_extensions.emplace_back();
         m_file_set_extensions[present].push_back(grown_index);
@@ -755,6 +813,12 @@ MEM_STL_STRING VANTE_INPUT_FILE_MANAGER_MAIN::l_root_name() const {
 bool VANTE_INPUT_FILE_MANAGER_MAIN::set_input_files_from_command_line(
     bool vcd_files, MEM_STL_VECTOR<MEM_STL_STRING> file_names, const bool* glitch_filtering) {
     vante_debug_print("Power Analysis Simulation Files Set From Command Line");
+    // Once values have grown file sets, a new record's one-file set can no longer take the id
+    // after the last record's: the call is refused before anything changes.
+    if (m_file_sets.size() != m_number_of_file_entries) {
+        vante_debug_print("Simulation files cannot be added once values have been read");
+        return false;
+    }
     const bool requested = glitch_filtering != nullptr
                                ? *glitch_filtering
                                : l_get_bool_assignment(l_var_glitch_filtering, false, nullptr);

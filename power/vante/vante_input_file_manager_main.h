@@ -8,6 +8,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "hostlib_alloc/mem.h"
 #include "hostlib_assignments/acf_enums.h"
@@ -33,11 +36,13 @@ public:
     // 221024 was posted, or when the file identifiers ran out; records made before stay.
     bool load_input_file_assignments() override;
     // One record (on the design's root, no window) and one file set per name, in order. True
-    // unless the file identifiers ran out (the names that no longer fit are left out).
+    // unless the file identifiers ran out (the names that no longer fit are left out). False,
+    // with the manager as it was, once update_file_set_id has grown a file set.
     bool set_input_files_from_command_line(bool vcd_files,
                                            MEM_STL_VECTOR<MEM_STL_STRING> file_names,
                                            const bool* glitch_filtering) override;
-    // The read side, as the interface says.
+    // The read side, as the interface says. Listing the files of a type indexes the records as
+    // they are then, so that the records of each file are found without a walk over all of them.
     u16 get_number_of_files() const override;
     VANTE_INPUT_FILE_DATA* get_input_file_data(u16 file_id) const override;
     void get_input_files_of_type(VANTE_INPUT_FILE_MANAGER_TYPE_ENUM type,
@@ -118,6 +123,13 @@ private:
     // The glitch-filtering switch for a requested value: false, with warning 221026, when the
     // value is true and the facade's device family cannot filter glitches.
     bool l_decide_glitch_filtering(bool requested) const;
+    // The key of the one read that serves a record: its type and file name, and for a VCD file
+    // also its window. Records of one key are read once.
+    static std::string l_read_key(const VANTE_INPUT_FILE_DATA* input_file_data);
+    // Whether one read serves both records (same type and file; for VCD the same window).
+    static bool l_serves_same_read(const VANTE_INPUT_FILE_DATA* a, const VANTE_INPUT_FILE_DATA* b);
+    // Makes the index of reads afresh from the records as they are now.
+    void l_index_reads() const;
     // A new record with the next file id, or null (with a debug line naming file_name) when no
     // file id is left. Internal errors "m_file_sets.size() == m_number_of_file_entries" once
     // values have grown file sets (records must all come first), "input_file_data != 0" when the
@@ -139,4 +151,9 @@ private:
     MEM_STL_VECTOR<MEM_STL_VECTOR<u16>> m_file_sets;           // set k (from 1) at k - 1: file ids
     MEM_STL_VECTOR<MEM_STL_VECTOR<u16>> m_file_set_extensions; // per set: indexes of sets grown
                                                                // from it by one file
+    std::unordered_map<u32, u16> m_extension_adding_file; // (set index << 16 | file id) ->
+                                                          // index of the set grown by that file
+    mutable std::unordered_map<std::string, MEM_STL_VECTOR<u16>>
+        m_records_of_read;                               // read key -> record ids, in id order
+    mutable std::vector<std::string> m_indexed_read_keys; // per record: its key when indexed
 };

@@ -12,6 +12,7 @@
 #include "hostlib_waveforms/vdb.h"
 #include "power/vante/vante_internal.h"
 #include "power/vante/vante_models_msg.h"
+#include "power/vante/vante_msg_common.h"
 #include "power/vante/vante_output_signal_data.h"
 #include "power/vante/vante_sa_data.h"
 
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -218,9 +220,24 @@ bool VANTE_VWF_READER_STATS_COLLECTOR::collect_vwf_statistics(const char* vwf_fi
     if (vdb_data == nullptr)
         VANTE_INTERNAL_ERROR("vdb_data != 0");
     const FIO_PATH path(vwf_file_name);
+    const char* name = path.get_string().c_str();
+    // The waveform file is the analysis's first VCD input file, so its faults are told as that
+    // file's: missing (a warning while the run continues and warns), or not readable, with the
+    // line of the first fault when the host names one.
+    if (!FIO_FILE_SYSTEM::exists(path)) {
+        // Whether the run goes on is the caller's to decide, by the same switch.
+        (void)vante_post_missing_input_file_message(vante_msg_file_not_found,
+                                                    vante_msg_file_not_found_warning, name);
+        return false;
+    }
     if (!vdb_data->read_from_disk(path, l_vwf_file_type, l_nine_level_value_type,
                                   m_sa_data->get_action_pt_instance()->get_m_action_pt_tree())) {
-        vante_debug_print("Vector waveform file %s could not be read", path.get_string().c_str());
+        vante_debug_print("Vector waveform file %s could not be read", name);
+        if (vdb_data->get_error_line() != 0)
+            post_and_delete_message(
+                vante_msg_general_error(name, std::to_string(vdb_data->get_error_line()).c_str()),
+                nullptr);
+        post_and_delete_message(vante_msg_failed_file_parsing(name), nullptr);
         return false;
     }
     const CDB_ATOM_NETLIST* atom_netlist = m_sa_data->get_atom_netlist();

@@ -31,7 +31,9 @@ public:
     // Reads the waveform file and stores the activity of every used output terminal that has a
     // channel: static probability and toggle rate where the record holds no trusted value (flags
     // from simulation), then the store's two percentages when any signal was counted. Returns
-    // false, with nothing changed, when the host cannot read the file. Internal errors
+    // false, with nothing changed, when the host cannot read the file, after posting what failed:
+    // 222005 (222006 while the run continues and warns) for a file that does not exist, else
+    // 222007 with the line of the first fault when the host names one, then 222011. Internal errors
     // "vdb_data != 0" (the waveform data cannot be made), "atom_netlist != 0" (the store has no
     // netlist), "out_data != 0" (a used terminal without record) and
     // "bidir_output_signal_data != 0" (a bidirectional pad without its output-enable record).

@@ -203,6 +203,19 @@ TEST_F(InputFileManagerTest, ListsOneReadPerFileAndWindow) {
     EXPECT_EQ(std::vector<u16>{1}, l_contents(*manager, 2));
     EXPECT_INTERNAL_ERROR(manager->get_file_set_size(9),
                           "file_set_id > 0 && file_set_id <= m_file_sets.size()");
+
+    // A record whose window changes after the listing is served by a read of its own window.
+    manager->get_input_file_data(2)->set_end_time(nullptr);
+    for (const std::pair<u16, std::vector<u16>>& c :
+         {std::pair<u16, std::vector<u16>>{1, {1}}, std::pair<u16, std::vector<u16>>{2, {2}}}) {
+        SCOPED_TRACE(c.first);
+        MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> list;
+        manager->get_all_instances_of_input_file(manager->get_input_file_data(c.first), &list);
+        EXPECT_EQ(c.second, l_ids(list));
+    }
+    MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> list;
+    manager->get_input_files_of_type(VANTE_INPUT_FILE_MANAGER_TYPE_VCD, &list);
+    EXPECT_EQ((std::vector<u16>{0, 1, 2, 3, 4, 5}), l_ids(list));
 }
 
 // Records: 0, 1 and 3 on the root, 2 on top|u1, 4 on top|u2. Cases run in order on one manager,
@@ -264,10 +277,15 @@ TEST_F(InputFileManagerTest, FileSetRules) {
     file_set = 0;
     EXPECT_INTERNAL_ERROR(manager->update_file_set_id(5, &file_set),
                           "file_id < m_number_of_file_entries");
-    // Once values have grown sets, a new record could no longer get set id + 1 as its own set.
-    EXPECT_INTERNAL_ERROR(
-        manager->set_input_files_from_command_line(true, l_names({"late.vcd"}), nullptr),
-        "m_file_sets.size() == m_number_of_file_entries");
+    // Once values have grown sets, a new record could no longer get set id + 1 as its own set:
+    // the call is refused and the manager keeps its records and sets.
+    EXPECT_FALSE(
+        manager->set_input_files_from_command_line(true, l_names({"late.vcd"}), nullptr));
+    EXPECT_EQ(5, manager->get_number_of_files());
+    EXPECT_EQ((std::vector<u16>{3, 0, 1}), l_contents(*manager, 9));
+    file_set = 8; // {3, 0}, which grew into set 9 by file 1
+    EXPECT_EQ(2u, manager->update_file_set_id(1, &file_set));
+    EXPECT_EQ(9, file_set);
 }
 
 // Ten files on one entity can make far more than 65,535 sets; once the identifiers are used up,

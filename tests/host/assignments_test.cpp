@@ -385,6 +385,9 @@ TEST_F(AssignmentsTest, BadProjectLines) {
         {"word after a quote", "global 1331 \"a\"b\n", 1},
         {"unknown escape", "global 1331 \"a\\qb\"\n", 1},
         {"empty section id", "section 1327 \"\" a.vcd\n", 1},
+        {"window start with a wrong unit", "section 1327 w a.vcd\nsection 1328 w \"10 nss\"\n", 2},
+        {"negative window end", "section 1329 w \"-5 ns\"\n", 1},
+        {"window start without digits", "section 1328 w ns\n", 1},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,7 +95,36 @@ TEST_F(CfgTest, SettingsFile) {
     EXPECT_EQ(0, error_line);
     EXPECT_TRUE(cfg_is_on("vante_clock_domain_dump"));
     std::remove(path.c_str());
-    EXPECT_FALSE(hb_cfg_load_file(path.c_str()));
+    std::string reason;
+    EXPECT_FALSE(hb_cfg_load_file(path.c_str(), &error_line, &reason));
+    EXPECT_EQ(0, error_line);
+    EXPECT_EQ("no such file", reason);
+}
+
+// A settings file that cannot be read loads nothing and says why; none of them makes the load
+// wait or read on without end.
+TEST_F(CfgTest, UnreadableSettingsFiles) {
+    const std::string fifo = testing::TempDir() + "cfg_test_fifo_" + std::to_string(getpid());
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    struct CASE {
+        std::string path;
+        const char* reason;
+    };
+    const CASE cases[] = {
+        {testing::TempDir(), "it is a directory"},
+        {fifo, "the FIFO gave no data"},
+        {"/dev/zero", "it is not a regular file"},
+        {"/proc/self/mem", "Input/output error"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        int error_line = -1;
+        std::string reason;
+        EXPECT_FALSE(hb_cfg_load_file(c.path.c_str(), &error_line, &reason));
+        EXPECT_EQ(0, error_line);
+        EXPECT_EQ(c.reason, reason);
+    }
+    std::remove(fifo.c_str());
 }
 
 } // namespace

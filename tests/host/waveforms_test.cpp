@@ -81,14 +81,14 @@ TEST_F(WaveformsTest, RefusesBadFilesAndLeavesNoChannel) {
         ASSERT_TRUE(data.read_from_disk(FIO_PATH(good.c_str()), 9, 1, nullptr));
         const std::string path = l_write("waveforms_bad.vwf", c.text);
         EXPECT_FALSE(data.read_from_disk(FIO_PATH(path.c_str()), 9, 1, nullptr));
-        EXPECT_EQ(c.error_line, data.hb_error_line());
+        EXPECT_EQ(c.error_line, data.get_error_line());
         EXPECT_EQ(0u, data.hb_num_channels());
         EXPECT_EQ(nullptr, data.find_channel("a"));
     }
 
     VDB_DATA data(0);
     EXPECT_FALSE(data.read_from_disk(FIO_PATH("/nonexistent/dir/x.vwf"), 9, 1, nullptr));
-    EXPECT_EQ(0, data.hb_error_line());
+    EXPECT_EQ(0, data.get_error_line());
     EXPECT_FALSE(data.read_from_disk(FIO_PATH(good.c_str()), 8, 1, nullptr));
     EXPECT_FALSE(data.read_from_disk(FIO_PATH(good.c_str()), 9, 2, nullptr));
     EXPECT_EQ(0u, data.hb_num_channels());

@@ -378,12 +378,15 @@ TEST_F(VcdReaderTest, WaveformSettingReadsOnlyTheFirstFileAsAWaveform) {
         const char* name;
         const char* first_file;
         bool result;
+        std::vector<unsigned> ids;
     };
-    for (const CASE& c : {CASE{"read", "wave.vwf", true}, CASE{"not read", "gone.vwf", false}}) {
+    for (const CASE& c : {CASE{"read", "wave.vwf", true, {}},
+                          CASE{"not read", "gone.vwf", false, {222005}}}) {
         SCOPED_TRACE(c.name);
         L_SETUP setup({c.first_file, "one.vcd"});
         EXPECT_EQ(c.result, setup.reader->scan_vcd_files_for_activity(setup.store));
-        EXPECT_MSG_IDS({});
+        EXPECT_EQ(c.ids, hb_msg_posted_ids());
+        hb_msg_clear();
         EXPECT_EQ(c.result ? 0.5f : POWER_FLOAT_OPEN,
                   setup.data(setup.a)->get_static_probability());
         EXPECT_EQ(POWER_FLOAT_OPEN, setup.data(setup.b)->get_static_probability());

@@ -3,6 +3,7 @@
 // bidirectional pads with an output-enable channel, transitions whose time runs backwards, files
 // the host cannot read, and the internal errors. Waveforms are hand-written files in data/vwf.
 #include "hostlib_estimator/tim_estimator.h"
+#include "power/vante/vante_library.h"
 #include "power/vante/vante_output_signal_data.h"
 #include "power/vante/vante_sa_data.h"
 #include "power/vante/vante_vwf_reader_stats_collector.h"
@@ -238,20 +239,39 @@ TEST_F(VwfReaderStatsCollectorTest, TransitionsWhoseTimeRunsBackwardsAreSkipped)
     EXPECT_EQ(0.0f, store.get_percentage_of_time_signals_spent_in_unknown_state());
 }
 
+// A file that cannot be read changes nothing and says what failed: a missing file as any missing
+// input file (a warning while the run continues and warns), a bad one with the line of its
+// first fault when the host names one.
 TEST_F(VwfReaderStatsCollectorTest, UnreadableFileChangesNothing) {
-    const char* const files[] = {"missing.vwf", "no_end_bad.vwf"};
-    for (const char* file : files) {
-        SCOPED_TRACE(file);
+    struct CASE {
+        const char* file;
+        bool continue_and_warn;
+        std::vector<unsigned> ids;
+        const char* first_text;
+    };
+    const CASE cases[] = {
+        {"missing.vwf", false, {222005}, "was not found"},
+        {"missing.vwf", true, {222006}, "was not found.  No VCD file will be used."},
+        {"no_end_bad.vwf", false, {222007, 222011}, "near line 5"}, // four lines, no END
+        {"level_nine_bad.vwf", false, {222007, 222011}, "near line 4"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.continue_and_warn ? " continue and warn" : ""));
         reset_host();
+        vante_lib_set_continue_and_warn_on_failure(c.continue_and_warn);
         HB_DESIGN d;
         HB_LCELL pulse = d.add_lcell("u1|pulse");
         VANTE_SA_DATA store(d.chip_entry(), d.cap());
         VANTE_VWF_READER_STATS_COLLECTOR collector(&store, true);
-        EXPECT_FALSE(collector.collect_vwf_statistics(l_data(file).c_str()));
+        EXPECT_FALSE(collector.collect_vwf_statistics(l_data(c.file).c_str()));
+        vante_lib_set_continue_and_warn_on_failure(false);
         l_expect_record(store.get_output_signal_data(pulse.out), l_not_written);
         EXPECT_EQ(POWER_FLOAT_OPEN, store.get_toggle_percentage());
-        EXPECT_TRUE(posted_ids().empty());
-        EXPECT_TRUE(has_debug_line_containing("could not be read"));
+        EXPECT_EQ(c.ids, posted_ids());
+        ASSERT_FALSE(hb_msg_posted().empty());
+        EXPECT_NE(std::string::npos, hb_msg_posted().front().text.find(l_data(c.file)));
+        EXPECT_NE(std::string::npos, hb_msg_posted().front().text.find(c.first_text))
+            << hb_msg_posted().front().text;
     }
 }
 

@@ -10,7 +10,6 @@
 #include "hostlib_files/fio.h"
 #include "hostlib_program/host_design.h"
 #include "hostlib_reportdb/rdb.h"
-#include "hostlib_settings/cfg.h"
 #include "power/vante/vante_input_file_manager.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_sa_data.h"
@@ -21,6 +20,7 @@
 #include "vante_run/vante_run_options.h"
 #include "vante_run/vante_run_project.h"
 #include "vante_run/vante_run_roads.h"
+#include "vante_run/vante_run_settings.h"
 #include "vante_run/vante_run_summary.h"
 
 #include <cstdio>
@@ -85,6 +85,12 @@ void l_print_report_panel(const VANTE_INPUT_FILE_MANAGER& manager) {
 int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CONSOLE* console) {
     CMP_FACADE* facade = design->facade();
     const std::string root_name = design->root()->get_name_text().c_str();
+    const std::string output = options.output.empty() ? root_name + ".saf" : options.output;
+    std::string reason;
+    if (!options.no_output && !fio_can_write_without_waiting(output.c_str(), &reason)) {
+        l_error(output + ": cannot write the Signal Activity File: " + reason);
+        return l_exit_failed;
+    }
     console->attach(facade);
     vante_lib_set_cmp_facade(facade);
     vante_lib_set_continue_and_warn_on_failure(options.continue_on_missing);
@@ -138,9 +144,24 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
         ok = manager->set_input_files_from_command_line(true, names, glitch);
     }
     console->flush_messages();
+    if (!ok && console->error_count() == 0)
+        l_error("more input files than the 65535 one analysis takes");
     if (!ok || console->error_count() != 0) {
         console->end_progress();
         return l_exit_failed;
+    }
+    if (!options.project.empty() && manager->get_number_of_files() == 0) {
+        l_error("the project " + options.project + " names no input files");
+        return l_exit_failed;
+    }
+    // A directory named as an input file is said to be one, not reported as missing.
+    for (u16 id = 0; id < manager->get_number_of_files(); ++id) {
+        const std::string name = manager->get_input_file_data(id)->get_file_name().c_str();
+        std::error_code code;
+        if (std::filesystem::is_directory(name, code)) {
+            l_error(name + ": is a directory, not a simulation file");
+            return l_exit_failed;
+        }
     }
 
     // Signal Activity Files.
@@ -159,6 +180,11 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
         ok = vcd_reader->scan_vcd_files_for_activity(sa_data);
         delete vcd_reader;
         console->flush_messages();
+        MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> vcd_files;
+        manager->get_input_files_of_type(VANTE_INPUT_FILE_MANAGER_TYPE_VCD, &vcd_files);
+        const std::string note = vante_run_stop_after_percent_note();
+        if (!note.empty() && !vcd_files.empty())
+            std::fprintf(stderr, "vante_run: note: %s\n", note.c_str());
     }
     // A file that could not be parsed posts its error while the scan goes on: any error fails the
     // analysis.
@@ -194,8 +220,7 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
     // The activity of every signal, written out again.
     std::string written;
     if (!options.no_output) {
-        FIO_PATH path(options.output.empty() ? (root_name + ".saf").c_str()
-                                             : options.output.c_str());
+        FIO_PATH path(output.c_str());
         VANTE_SAF_WRITER writer(sa_data, &path);
         if (!writer.write_out_signal_activity_file(false, manager->get_glitch_filtering())) {
             console->flush_messages();
@@ -238,15 +263,13 @@ int main(int argc, char** argv) {
 
     // Settings first: the libraries read them on first use.
     if (!options.settings.empty()) {
-        int bad_line = 0;
-        std::error_code code;
-        if (std::filesystem::is_directory(options.settings, code) ||
-            !hb_cfg_load_file(options.settings.c_str(), &bad_line)) {
-            l_error(bad_line == 0 ? options.settings + ": cannot read the settings file"
-                                  : options.settings + ":" + std::to_string(bad_line) +
-                                        ": not a setting (name=value)");
+        std::vector<std::string> warnings;
+        if (!vante_run_load_settings(options.settings, &reason, &warnings)) {
+            l_error(reason);
             return l_exit_failed;
         }
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "vante_run: warning: %s\n", warning.c_str());
     }
 
     std::unique_ptr<HB_HOST_DESIGN> design;

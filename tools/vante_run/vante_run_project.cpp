@@ -5,11 +5,14 @@
 #include "vante_run/vante_run_project.h"
 
 #include "hostlib_assignments/acf.h"
+#include "hostlib_files/fio.h"
 #include "hostlib_widetime/big_time.h"
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -27,6 +30,12 @@ constexpr int l_var_top_entity = 311;        // global text: top-level entity na
 constexpr int l_type_vcd = 363;
 constexpr int l_type_saf = 395;
 constexpr int l_section_type_input_files = 14;
+
+// The most input files an analysis takes: the input-file manager numbers them with 16 bits.
+constexpr size_t l_max_entries = std::numeric_limits<unsigned short>::max();
+// The largest project file read; far above any real project, it only stops a device or a file
+// that grows without end from being read on.
+constexpr size_t l_max_project_bytes = size_t{256} << 20;
 
 ACF_VARIABLE_TYPE_ENUM l_var(int number) {
     return static_cast<ACF_VARIABLE_TYPE_ENUM>(number);
@@ -176,25 +185,51 @@ bool l_read_entry(const std::vector<std::string>& words, const std::string& base
     return true;
 }
 
+// The text with every byte outside printable ASCII written as \xNN, so that a file's raw bytes
+// never reach the terminal.
+std::string l_escaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            escaped += c;
+            continue;
+        }
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(byte));
+        escaped += hex;
+    }
+    return escaped;
+}
+
+// The identifiers given so far: the used ones, and per base the next number to try behind it.
+struct L_SECTION_IDS {
+    std::set<std::string> used;
+    std::map<std::string, int> next_number;
+};
+
 // A section identifier for a file name: its last path component in lower case, or with "_<n>"
 // behind it when that identifier is in use.
-std::string l_section_id(const std::string& file, std::set<std::string>* used) {
+std::string l_section_id(const std::string& file, L_SECTION_IDS* ids) {
     const size_t slash = file.find_last_of('/');
     std::string base = l_lower(slash == std::string::npos ? file : file.substr(slash + 1));
     if (base.empty())
         base = "file";
     ACF_MANAGER* acf = ACF_MANAGER::get_acf_manager();
     const auto in_use = [&](const std::string& id) {
-        return used->count(id) != 0 ||
+        return ids->used.count(id) != 0 ||
                (acf != nullptr &&
                 acf->check_if_assignments_exist_for_section(
                     static_cast<ACF_CATEGORY_SECTION_TYPE_ENUM>(l_section_type_input_files),
                     id.c_str()));
     };
+    // Numbers behind a base are tried on from the last one given, so many entries of one file
+    // cost one try each.
     std::string id = base;
-    for (int n = 0; in_use(id); ++n)
-        id = base + "_" + std::to_string(n);
-    used->insert(id);
+    int& n = ids->next_number[base];
+    while (in_use(id))
+        id = base + "_" + std::to_string(n++);
+    ids->used.insert(id);
     return id;
 }
 
@@ -216,13 +251,13 @@ bool l_write_entries(const std::vector<L_ENTRY>& entries, const std::string& roo
         return false;
     acf->write_lock(false);
     bool ok = acf->is_write_locked();
-    std::set<std::string> used;
+    L_SECTION_IDS ids;
     if (ok && !entries.empty())
         ok = l_write_global(acf, l_var_input_files_used, "ON", "", top_entity);
     for (const L_ENTRY& entry : entries) {
         if (!ok)
             break;
-        const std::string section = l_section_id(entry.file, &used);
+        const std::string section = l_section_id(entry.file, &ids);
         ok = l_write_global(acf, l_var_file_name, entry.file, section, top_entity);
         if (ok && entry.type != 0)
             ok = l_write_global(acf, l_var_file_type, std::to_string(entry.type), section,
@@ -261,7 +296,7 @@ bool vante_run_load_project_text(const std::string& text, const std::string& sou
                                  VANTE_RUN_PROJECT* project, std::string* error) {
     const auto fail = [&](int line, const std::string& reason) {
         if (error != nullptr)
-            *error = source + ":" + std::to_string(line) + ": " + reason;
+            *error = source + ":" + std::to_string(line) + ": " + l_escaped(reason);
         return false;
     };
     std::vector<L_ENTRY> entries;
@@ -280,6 +315,9 @@ bool vante_run_load_project_text(const std::string& text, const std::string& sou
             entry.line = number;
             if (!l_read_entry(words, base_dir, &entry, &reason))
                 return fail(number, reason);
+            if (entries.size() == l_max_entries)
+                return fail(number, "more than " + std::to_string(l_max_entries) +
+                                        " input-file entries (the most one analysis takes)");
             entries.push_back(entry);
             assignments += "\n";
         } else {
@@ -308,21 +346,16 @@ bool vante_run_load_project_text(const std::string& text, const std::string& sou
 
 bool vante_run_load_project_file(const std::string& path, const std::string& root_name,
                                  VANTE_RUN_PROJECT* project, std::string* error) {
-    std::error_code code;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, code))
-        in.open(path, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open())
-        text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
+    std::string text;
+    std::string reason;
+    if (!fio_read_whole_file(path.c_str(), l_max_project_bytes, &text, &reason)) {
         if (error != nullptr)
-            *error = path + ":0: cannot read the project file";
+            *error = path + ":0: cannot read the project file: " + reason;
         return false;
     }
     const size_t slash = path.find_last_of('/');
     std::string base_dir;
     if (slash != std::string::npos)
         base_dir = slash == 0 ? "/" : path.substr(0, slash);
-    return vante_run_load_project_text(text.str(), path, base_dir, root_name, project, error);
+    return vante_run_load_project_text(text, path, base_dir, root_name, project, error);
 }
