@@ -223,7 +223,7 @@ clock_road)
     for name in mix_d s_r strobe strobe_q; do
         ! grep -q "^ $name " clocks.saf || fail "clocks.saf values $name"
     done
-    expect clocks out "domain 0  clk_a  2e+08/s (100 MHz): 6 signals valued relative to it"
+    expect clocks out "domain 0  clk_a  2e+08/s (100 MHz): 6 terminals valued relative to it"
     expect clocks out "| clocks_top|mix_d    | Multiple clock domains found |"
     expect clocks out "| clocks_top|s_r      | No valid clock domain found  |"
     # A VCD of part of the design: its signals keep their simulated values (a_q[0] toggles 7

@@ -187,11 +187,11 @@ std::string vante_run_format_clock_report(const VANTE_RUN_CLOCK_REPORT& report) 
     for (const VANTE_RUN_DOMAIN_COUNT& domain : report.domains) {
         text += "  domain " + std::to_string(domain.domain) + "  " + domain.clock + "  " +
                 l_rate_text(domain.toggle_rate) + ": " + std::to_string(domain.terminals) +
-                " signal" + (domain.terminals == 1 ? "" : "s") + " valued relative to it\n";
+                " terminal" + (domain.terminals == 1 ? "" : "s") + " valued relative to it\n";
     }
-    text += "  Signals with clock-relative values: " + std::to_string(report.relative) + "\n";
+    text += "  Terminals with clock-relative values: " + std::to_string(report.relative) + "\n";
     text +=
-        "  Signals without a usable clock domain: " + std::to_string(report.indeterminate) + "\n";
+        "  Terminals without a usable clock domain: " + std::to_string(report.indeterminate) + "\n";
     if (!report.panel.empty())
         text += report.panel + "\n";
     return text;

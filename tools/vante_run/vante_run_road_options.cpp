@@ -3,21 +3,6 @@
 
 #include "vante_run/vante_run_sdc.h"
 
-#include <cmath>
-#include <cstdlib>
-
-namespace {
-
-bool l_number(const std::string& text, double* value) {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    *value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(*value);
-}
-
-} // namespace
-
 int vante_run_take_road_option(const std::string& name, bool has_value, const std::string& value,
                                const std::vector<std::string>& args, size_t* i,
                                VANTE_RUN_ROAD_OPTIONS* options, std::string* reason) {
@@ -40,11 +25,11 @@ int vante_run_take_road_option(const std::string& name, bool has_value, const st
     }
     double number = 0.0;
     if (name == "--default-toggle") {
-        if (!has_value && *i + 1 < args.size() && l_number(args[*i + 1], &number))
+        if (!has_value && *i + 1 < args.size() && vante_run_parse_number(args[*i + 1], &number))
             text = args[++*i];
         else if (!has_value)
             text = "12.5";
-        if (!l_number(text, &number) || number < 0.0 || number > 100.0) {
+        if (!vante_run_parse_number(text, &number) || number < 0.0 || number > 100.0) {
             *reason = "--default-toggle " + text + ": a percentage from 0 to 100";
             return -1;
         }
@@ -79,7 +64,7 @@ int vante_run_take_road_option(const std::string& name, bool has_value, const st
             return -1;
         }
     } else if (name == "--step-ns") {
-        if (!l_number(text, &number) || !(number > 0.0)) {
+        if (!vante_run_parse_number(text, &number) || !(number > 0.0)) {
             *reason = "--step-ns " + text + ": a duration above 0";
             return -1;
         }

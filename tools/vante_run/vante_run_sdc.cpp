@@ -114,14 +114,6 @@ std::vector<std::string> l_items(const std::string& text) {
     return items;
 }
 
-bool l_number(const std::string& text, double* value) {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    *value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(*value);
-}
-
 std::string l_lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -236,7 +228,7 @@ bool l_create_clock(const COMMAND& command, double unit_ps, TDC_CLOCK_SETTING* c
             clock->name = value.text;
         } else if (word.text == "-period") {
             period_text = value.text;
-            if (!l_number(value.text, &period)) {
+            if (!vante_run_parse_number(value.text, &period)) {
                 *reason = "create_clock: the period " + value.text + " is not a number";
                 return false;
             }
@@ -245,7 +237,7 @@ bool l_create_clock(const COMMAND& command, double unit_ps, TDC_CLOCK_SETTING* c
             edges.clear();
             for (const std::string& item : l_items(value.text)) {
                 double edge = 0.0;
-                if (!l_number(item, &edge)) {
+                if (!vante_run_parse_number(item, &edge)) {
                     *reason = "create_clock: the waveform edge " + item + " is not a number";
                     return false;
                 }
@@ -365,7 +357,8 @@ bool vante_run_parse_clock_text(const std::string& text, TDC_CLOCK_SETTING* cloc
     while (!number_text.empty() && std::isspace(static_cast<unsigned char>(number_text.back())))
         number_text.pop_back();
     double number = 0.0;
-    if (!l_number(number_text, &number) || (unit != "mhz" && unit != "ghz" && unit != "ns")) {
+    if (!vante_run_parse_number(number_text, &number) ||
+        (unit != "mhz" && unit != "ghz" && unit != "ns")) {
         *error = "--clock " + text +
                  ": the frequency must be a number with MHz or GHz, or a "
                  "period with ns";
@@ -387,4 +380,12 @@ bool vante_run_parse_clock_text(const std::string& text, TDC_CLOCK_SETTING* cloc
     result.targets.push_back(TDC_CLOCK_TARGET{TDC_CLOCK_TARGET_PORT, port});
     *clock = result;
     return true;
+}
+
+bool vante_run_parse_number(const std::string& text, double* value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    *value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(*value);
 }

@@ -34,3 +34,6 @@ bool vante_run_read_sdc_file(const std::string& path, VANTE_RUN_SDC* sdc, std::s
 // for a bad text or a period outside 1 ps .. 2147483647 ps.
 bool vante_run_parse_clock_text(const std::string& text, TDC_CLOCK_SETTING* clock,
                                 std::string* error);
+
+// Whether the whole text is one finite number; the number in *value.
+bool vante_run_parse_number(const std::string& text, double* value);

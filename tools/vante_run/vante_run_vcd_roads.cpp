@@ -8,6 +8,7 @@
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_sa_data.h"
 #include "power/vante/vante_vcd_reader.h"
+#include "vante_run/vante_run_sdc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +22,8 @@ bool l_setting(const char* name, double* value, std::string* error) {
     const std::string text = cfg_get_value(name);
     if (text.empty())
         return true;
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(number) || number < 0.0) {
+    double number = 0.0;
+    if (!vante_run_parse_number(text, &number) || number < 0.0) {
         *error = std::string("setting ") + name + "=" + text + ": an energy in joules of 0 or more";
         return false;
     }
