@@ -9,6 +9,12 @@
 // first stages mix both domains. Counters: cells, seconds per cell, and the bytes in use at the
 // end of the calculation above those in use before the calculator was made, per cell (a flat
 // figure across sizes means memory linear in the design).
+//
+// BM_VanteRunClockRoad runs the whole reference host on the same kind of design as a Yosys JSON
+// netlist (written to a temporary directory beforehand, with a two-clock SDC file): loading,
+// timing build, clock road with --default-toggle 12.5 and the Signal Activity File. Counters:
+// seconds per cell and the host program's peak RSS per cell (the largest of the runs so far, so
+// the sizes run smallest first).
 #include "hostlib_reportdb/rdb.h"
 #include "hostlib_reports/msg.h"
 #include "hostlib_timingclocks/tdc_clock_settings.h"
@@ -19,9 +25,13 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -109,6 +119,67 @@ void BM_ClockRoad(benchmark::State& state) {
     vante_lib_set_cmp_facade(nullptr);
 }
 
+#ifdef VANTE_RUN_PATH
+// The netlist text of the design above: nets 2 clk_a, 3 clk_b, 4..11 din; stage r's register
+// output 12 + 2r and gate output 13 + 2r.
+void l_write_netlist(const std::string& path, size_t cells) {
+    const size_t stages = cells / 2;
+    auto q = [](size_t r) { return std::to_string(12 + 2 * r); };
+    auto y = [](size_t r) { return std::to_string(13 + 2 * r); };
+    std::ofstream out(path);
+    out << "{\"modules\": {\"bench_top\": {\"attributes\": {\"top\": \"1\"},\n\"ports\": {"
+           "\"clk_a\": {\"direction\": \"input\", \"bits\": [2]}, "
+           "\"clk_b\": {\"direction\": \"input\", \"bits\": [3]}, "
+           "\"din\": {\"direction\": \"input\", \"bits\": [4, 5, 6, 7, 8, 9, 10, 11]}, "
+           "\"dout\": {\"direction\": \"output\", \"bits\": ["
+        << y(stages - 1) << "]}},\n\"cells\": {\n";
+    for (size_t r = 0; r < stages; ++r) {
+        out << "\"r" << r << "\": {\"hide_name\": 0, \"type\": \"$_DFF_P_\", "
+            << "\"port_directions\": {\"C\": \"input\", \"D\": \"input\", \"Q\": \"output\"}, "
+            << "\"connections\": {\"C\": [" << (r < stages / 2 ? 2 : 3) << "], \"D\": ["
+            << (r == 0 ? std::string("4") : y(r - 1)) << "], \"Q\": [" << q(r) << "]}},\n";
+        out << "\"g" << r << "\": {\"hide_name\": 0, \"type\": \"$_AND_\", "
+            << "\"port_directions\": {\"A\": \"input\", \"B\": \"input\", \"Y\": \"output\"}, "
+            << "\"connections\": {\"A\": [" << q(r) << "], \"B\": [" << 4 + r % 8 << "], \"Y\": ["
+            << y(r) << "]}}" << (r + 1 < stages ? ",\n" : "\n");
+    }
+    out << "},\n\"netnames\": {}}}}\n";
+}
+
+void BM_VanteRunClockRoad(benchmark::State& state) {
+    const size_t cells = static_cast<size_t>(state.range(0));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("clock_road_bench_" + std::to_string(cells));
+    std::filesystem::create_directories(dir);
+    l_write_netlist((dir / "bench.json").string(), cells);
+    {
+        std::ofstream sdc(dir / "bench.sdc");
+        sdc << "create_clock -name clk_a -period 10 [get_ports clk_a]\n"
+               "create_clock -name clk_b -period 4 [get_ports clk_b]\n";
+    }
+    const std::string command = std::string(VANTE_RUN_PATH) + " -q --no-progress --sdc " +
+                                (dir / "bench.sdc").string() + " --default-toggle 12.5 -o " +
+                                (dir / "bench.saf").string() + " " + (dir / "bench.json").string() +
+                                " >/dev/null 2>&1";
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("vante_run failed");
+            break;
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    struct rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["ns_per_cell"] = seconds * 1e9 / static_cast<double>(cells);
+    state.counters["peak_rss_bytes_per_cell"] =
+        static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(cells);
+    std::filesystem::remove_all(dir);
+}
+#endif
+
 } // namespace
 
 BENCHMARK(BM_ClockRoad)
@@ -117,5 +188,9 @@ BENCHMARK(BM_ClockRoad)
     ->Arg(1000000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+
+#ifdef VANTE_RUN_PATH
+BENCHMARK(BM_VanteRunClockRoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kSecond)->Iterations(1);
+#endif
 
 BENCHMARK_MAIN();
