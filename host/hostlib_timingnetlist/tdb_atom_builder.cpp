@@ -17,17 +17,17 @@ constexpr DB_INPUT_PORT_TYPE l_iport_clkctrl_clk = static_cast<DB_INPUT_PORT_TYP
 constexpr DB_INPUT_PORT_TYPE l_iport_clkctrl_select = static_cast<DB_INPUT_PORT_TYPE>(272);
 
 // The clock input a clock-control block passes on: the number its constant select inputs give
-// (bit k of select input k tied to VCC); -1 when a select is driven by a signal (every clock
-// input may pass) or the number does not fit.
+// (bit k of select input k tied to VCC; a number beyond every clock input's index when a select
+// of index 16 or more is); -1 when a select is driven by a signal (every clock input may pass).
 int l_selected_clock(const CDB_ATOM_NODE* atom) {
+    constexpr int l_no_input = 1 << 16;
     int selected = 0;
     for (auto iterm = atom->begin_iterm(); iterm != atom->end_iterm(); ++iterm) {
         if ((*iterm)->get_any_usage_as() != l_iport_clkctrl_select)
             continue;
         if ((*iterm)->is_logical_vcc()) {
-            if ((*iterm)->get_index() >= 30)
-                return -1;
-            selected += 1 << (*iterm)->get_index();
+            selected =
+                (*iterm)->get_index() >= 16 ? l_no_input : selected | (1 << (*iterm)->get_index());
         } else if (!(*iterm)->is_logical_gnd()) {
             return -1;
         }
