@@ -4,6 +4,11 @@
 #include "hostlib_alloc/mem.h"
 #include "hostlib_common/host_reset.h"
 
+#include <gtest/gtest-spi.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 void HostTest::SetUp() {
     reset_host();
     m_stl_live_at_setup = MEM_MANAGER::hb_live_blocks("STL");
@@ -48,4 +53,25 @@ bool HostTest::has_debug_line_containing(const std::string& text) {
         if (line.text.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+void hb_run_fresh_process_body(const std::function<void()>& body) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        body();
+    }
+    bool failed = false;
+    for (int i = 0; i < results.size(); ++i) {
+        const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+        if (!result.failed())
+            continue;
+        failed = true;
+        std::fprintf(stderr, "%s:%d: Failure\n%s\n",
+                     result.file_name() != nullptr ? result.file_name() : "?",
+                     result.line_number(), result.message());
+    }
+    std::fflush(stderr);
+    std::exit(failed ? 1 : 0);
 }

@@ -13,6 +13,7 @@
 #include "hostlib_common/host_reset.h"
 #include "hostlib_reports/msg.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -56,6 +57,24 @@ protected:
             EXPECT_EQ(std::string(hb_expected_), hb_condition_) << "internal error of: " #stmt;    \
         }                                                                                          \
     } while (false)
+
+// Runs the statements in a child process that starts this test program afresh and runs the test
+// up to this point again (a death test of the "threadsafe" style), so that the libraries'
+// process-wide caches start unset there and whatever the statements leave in them ends with the
+// child. The test fails when a check of the statements fails in the child (the child's failures
+// are shown as its output) or the child does not come back through the end of the statements.
+#define EXPECT_IN_FRESH_PROCESS(...)                                                               \
+    do {                                                                                           \
+        const std::string hb_style_ = GTEST_FLAG_GET(death_test_style);                            \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                                            \
+        auto hb_body_ = [&]() { __VA_ARGS__; };                                                    \
+        EXPECT_EXIT(hb_run_fresh_process_body(hb_body_), ::testing::ExitedWithCode(0), "");        \
+        GTEST_FLAG_SET(death_test_style, hb_style_);                                               \
+    } while (false)
+
+// The child's side of EXPECT_IN_FRESH_PROCESS: runs body, writes every failed check of it to
+// standard error and ends the process with status 0 when none failed, 1 otherwise.
+[[noreturn]] void hb_run_fresh_process_body(const std::function<void()>& body);
 
 // Expects exactly these message identifiers to have been posted, in this order.
 #define EXPECT_MSG_IDS(...) EXPECT_EQ(std::vector<unsigned>(__VA_ARGS__), hb_msg_posted_ids())

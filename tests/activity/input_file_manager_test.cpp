@@ -1,7 +1,7 @@
 // Tests of the input-file manager: construction and its failures, the lists of files one read
 // serves, the file-set rules (replace, keep, add; nested and unrelated entities), identifiers that
 // never wrap, command-line files, the once-per-process name-mismatch warning and the report panel.
-// The name-mismatch tests rely on each TEST running in its own process, as ctest runs them.
+// The once-per-process warning is posted in a process of its own.
 #include "power/vante/vante_input_file_manager.h"
 
 #include <gtest/gtest.h>
@@ -428,40 +428,44 @@ TEST_F(InputFileManagerTest, CommandLineFilesFollowLoadedOnesAndResolveNames) {
 // Records: 0 on the root, 1 on top|u1. Steps run in order: only the first terminal that can
 // mismatch settles the question, and it is settled once for the process.
 TEST_F(InputFileManagerTest, NameMismatchWarningIsPostedOncePerProcess) {
-    HB_DESIGN design;
-    design.name("u1")->hb_set_macrofunction(true);
-    const HB_LCELL cell = design.add_lcell("u1|n");
-    const HB_FF ff = design.add_ff("u1|r");
-    const HB_IO io = design.add_io("u1|p", HB_IO_INPUT);
-    MANAGER_PTR manager = l_load_manager(design, "section 1327 s s.saf\ninstance 1330 top s\n"
-                                                 "instance 1330 top|u1 s\n");
-    ASSERT_EQ(2, manager->get_number_of_files());
-    EXPECT_INTERNAL_ERROR(manager->check_for_possible_name_mismatches(nullptr, cell.out),
-                          "input_file_data != 0");
-    struct STEP {
-        const char* name;
-        u16 file;
-        CDB_ATOM_OTERM* oterm;
-        size_t warnings; // 221025 posted so far
-    };
-    const STEP steps[] = {
-        {"record on the root", 0, cell.out, 0},
-        {"no terminal", 1, nullptr, 0},
-        {"IO atom", 1, io.padio, 0},
-        {"registered terminal", 1, ff.q, 0},
-        {"sub-entity logic cell", 1, cell.out, 1},
-        {"asked again", 1, cell.out, 1},
-    };
-    for (const STEP& step : steps) {
-        SCOPED_TRACE(step.name);
-        manager->check_for_possible_name_mismatches(manager->get_input_file_data(step.file),
-                                                    step.oterm);
-        EXPECT_EQ(std::vector<unsigned>(step.warnings, 221025), hb_msg_posted_ids());
-    }
-    EXPECT_EQ("Importing gate level simulation results for entities other than the top level may "
-              "result in name mismatches if incremental compilation was not used",
-              hb_msg_posted().front().text);
-    l_expect_no_lock_held();
+    // The warning of the process is posted here.
+    EXPECT_IN_FRESH_PROCESS({
+        HB_DESIGN design;
+        design.name("u1")->hb_set_macrofunction(true);
+        const HB_LCELL cell = design.add_lcell("u1|n");
+        const HB_FF ff = design.add_ff("u1|r");
+        const HB_IO io = design.add_io("u1|p", HB_IO_INPUT);
+        MANAGER_PTR manager = l_load_manager(design, "section 1327 s s.saf\ninstance 1330 top s\n"
+                                                     "instance 1330 top|u1 s\n");
+        ASSERT_EQ(2, manager->get_number_of_files());
+        EXPECT_INTERNAL_ERROR(manager->check_for_possible_name_mismatches(nullptr, cell.out),
+                              "input_file_data != 0");
+        struct STEP {
+            const char* name;
+            u16 file;
+            CDB_ATOM_OTERM* oterm;
+            size_t warnings; // 221025 posted so far
+        };
+        const STEP steps[] = {
+            {"record on the root", 0, cell.out, 0},
+            {"no terminal", 1, nullptr, 0},
+            {"IO atom", 1, io.padio, 0},
+            {"registered terminal", 1, ff.q, 0},
+            {"sub-entity logic cell", 1, cell.out, 1},
+            {"asked again", 1, cell.out, 1},
+        };
+        for (const STEP& step : steps) {
+            SCOPED_TRACE(step.name);
+            manager->check_for_possible_name_mismatches(manager->get_input_file_data(step.file),
+                                                        step.oterm);
+            EXPECT_EQ(std::vector<unsigned>(step.warnings, 221025), hb_msg_posted_ids());
+        }
+        EXPECT_EQ(
+            "Importing gate level simulation results for entities other than the top level may "
+            "result in name mismatches if incremental compilation was not used",
+            hb_msg_posted().front().text);
+        l_expect_no_lock_held();
+    });
 }
 
 TEST_F(InputFileManagerTest, NameMismatchSettledWithoutWarning) {

@@ -43,8 +43,8 @@ CDB_ATOM_NODE* l_cell_record_atom(HB_DESIGN& d, int parameter, bool bit_legal, b
     return atom;
 }
 
-// Fixes the once-per-process switch at the given value. False when an earlier test of this
-// process already read it (ctest runs every test in a process of its own).
+// Fixes the once-per-process switch at the given value. False when it was read before in this
+// process, so the tests that call it run in a process of their own.
 bool l_fix_switch(bool on) {
     hb_cfg_set(l_switch, on ? "on" : "off");
     HB_DESIGN d;
@@ -165,20 +165,22 @@ void l_check_oterm_rows(bool switch_on) {
 }
 
 TEST_F(PowerTermTest, OutputTermRulesWithRegisterOutputSwitchOff) {
-    if (!l_fix_switch(false))
-        GTEST_SKIP() << "the switch was read earlier in this process";
-    l_check_oterm_rows(false);
+    EXPECT_IN_FRESH_PROCESS({
+        ASSERT_TRUE(l_fix_switch(false));
+        l_check_oterm_rows(false);
+    });
 }
 
 TEST_F(PowerTermTest, OutputTermRulesWithRegisterOutputSwitchOnAndSwitchReadOnce) {
-    if (!l_fix_switch(true))
-        GTEST_SKIP() << "the switch was read earlier in this process";
-    l_check_oterm_rows(true);
-    // Later changes of the setting are not seen.
-    hb_cfg_set(l_switch, "off");
-    HB_DESIGN d;
-    EXPECT_TRUE(vante_is_valid_power_term(d.add_ff("q").q, false));
-    EXPECT_EQ(1, hb_cfg_read_count(l_switch));
+    EXPECT_IN_FRESH_PROCESS({
+        ASSERT_TRUE(l_fix_switch(true));
+        l_check_oterm_rows(true);
+        // Later changes of the setting are not seen.
+        hb_cfg_set(l_switch, "off");
+        HB_DESIGN d;
+        EXPECT_TRUE(vante_is_valid_power_term(d.add_ff("q").q, false));
+        EXPECT_EQ(1, hb_cfg_read_count(l_switch));
+    });
 }
 
 TEST_F(PowerTermTest, PowerAtomRules) {

@@ -239,16 +239,18 @@ TEST_F(SafWriterTest, TheHeaderNamesTheFileTheTimeAndTheTool) {
 }
 
 TEST_F(SafWriterTest, ACustomerReleaseLeavesOutSignalsWithoutValues) {
-    hb_cfg_set("power_customer_release", "on");
-    if (!VANTE_VELMORA_INI::instance()->get_customer_release())
-        GTEST_SKIP() << "the settings were read before this test; it needs a process of its own";
-    WRITER_DESIGN s;
-    s.fill();
-    const std::string path = m_dir + "/a.saf";
-    ASSERT_TRUE(write(s.store.get(), path));
-    const std::string text = hb_read_file(path);
-    EXPECT_EQ(std::string::npos, text.find("\n# in;"));
-    EXPECT_NE(std::string::npos, text.find("\n in~combout 0x3 2000 0.25;\n"));
+    // The settings are read once per process: this test's own process reads them here.
+    EXPECT_IN_FRESH_PROCESS({
+        hb_cfg_set("power_customer_release", "on");
+        ASSERT_TRUE(VANTE_VELMORA_INI::instance()->get_customer_release());
+        WRITER_DESIGN s;
+        s.fill();
+        const std::string path = m_dir + "/a.saf";
+        ASSERT_TRUE(write(s.store.get(), path));
+        const std::string text = hb_read_file(path);
+        EXPECT_EQ(std::string::npos, text.find("\n# in;"));
+        EXPECT_NE(std::string::npos, text.find("\n in~combout 0x3 2000 0.25;\n"));
+    });
 }
 
 TEST_F(SafWriterTest, AFileThatCannotBeWrittenIsReportedAndNeverCreated) {

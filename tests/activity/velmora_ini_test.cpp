@@ -234,17 +234,20 @@ TEST_F(VelmoraIniTest, CustomerReleaseFromSettingTestModeOrBuildHeader) {
 }
 
 TEST_F(VelmoraIniTest, InstanceIsBuiltOnceAndLeavesNoTrackedBlock) {
-    hb_cfg_set("pan_force_max", "on");
-    VANTE_VELMORA_INI* ini = VANTE_VELMORA_INI::instance();
-    ASSERT_NE(nullptr, ini);
-    EXPECT_TRUE(ini->get_pan_force_max());
-    hb_cfg_set("pan_force_max", "off");
-    hb_cfg_set("pat_debug", "on");
-    EXPECT_EQ(ini, VANTE_VELMORA_INI::instance());
-    EXPECT_TRUE(VANTE_VELMORA_INI::instance()->get_pan_force_max()) << "read once";
-    EXPECT_FALSE(VANTE_VELMORA_INI::instance()->get_pat_debug());
-    EXPECT_EQ(1, hb_cfg_read_count("pan_force_max"));
-    EXPECT_EQ(0u, MEM_MANAGER::hb_live_blocks("VANTE_EXTERNAL"));
+    // The instance of the process must be made here, from the settings this test gives.
+    EXPECT_IN_FRESH_PROCESS({
+        hb_cfg_set("pan_force_max", "on");
+        VANTE_VELMORA_INI* ini = VANTE_VELMORA_INI::instance();
+        ASSERT_NE(nullptr, ini);
+        EXPECT_TRUE(ini->get_pan_force_max());
+        hb_cfg_set("pan_force_max", "off");
+        hb_cfg_set("pat_debug", "on");
+        EXPECT_EQ(ini, VANTE_VELMORA_INI::instance());
+        EXPECT_TRUE(VANTE_VELMORA_INI::instance()->get_pan_force_max()) << "read once";
+        EXPECT_FALSE(VANTE_VELMORA_INI::instance()->get_pat_debug());
+        EXPECT_EQ(1, hb_cfg_read_count("pan_force_max"));
+        EXPECT_EQ(0u, MEM_MANAGER::hb_live_blocks("VANTE_EXTERNAL"));
+    });
 }
 
 TEST_F(VelmoraIniTest, FailedAllocationIsAnInternalError) {

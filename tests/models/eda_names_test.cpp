@@ -1,7 +1,7 @@
 // Simulation names of the design: the lower-case rule and its process-wide choice, the builder
 // made for each EDA tool setting, the name map with pin names, escapes and lower case, entity
 // paths, and the instance-name links with their internal errors. The lower-case choice lives for
-// the process, so these tests rely on ctest running every TEST in a process of its own.
+// the process, so the tests that depend on it make it in a process of their own.
 #include "hostlib_netnames/wsc.h"
 #include "hostlib_toolsettings/tset.h"
 #include "power/vante/vante_eda_utilities.h"
@@ -53,12 +53,15 @@ TEST_F(EdaNamesTest, LowerCaseOnlyForNetlistTypeTwo) {
 }
 
 TEST_F(EdaNamesTest, LowerCaseChoiceIsKeptForTheProcess) {
-    HB_DESIGN d;
-    l_set_simulation_tool(3);
-    EXPECT_FALSE(vante_eda_use_lower_case_names_cached(d.facade()));
-    l_set_simulation_tool(2);
-    EXPECT_TRUE(vante_eda_use_lower_case_names(d.facade()));
-    EXPECT_FALSE(vante_eda_use_lower_case_names_cached(d.facade()));
+    // The lower-case choice of the process is made here.
+    EXPECT_IN_FRESH_PROCESS({
+        HB_DESIGN d;
+        l_set_simulation_tool(3);
+        EXPECT_FALSE(vante_eda_use_lower_case_names_cached(d.facade()));
+        l_set_simulation_tool(2);
+        EXPECT_TRUE(vante_eda_use_lower_case_names(d.facade()));
+        EXPECT_FALSE(vante_eda_use_lower_case_names_cached(d.facade()));
+    });
 }
 
 TEST_F(EdaNamesTest, BuilderFollowsTheToolSettings) {
@@ -158,48 +161,54 @@ struct NAMED_DESIGN {
 };
 
 TEST_F(EdaNamesTest, NameMapKeepsCaseForTypeThree) {
-    l_set_simulation_tool(3);
-    NAMED_DESIGN n;
-    BUILDER_HOLDER holder;
-    VANTE_EDA_NAME_MAP map;
-    ASSERT_TRUE(vante_eda_build_name_map(n.d.facade(), n.d.netlist(), &holder.builder, &map));
-    ASSERT_NE(nullptr, holder.builder);
-    EXPECT_EQ(5u, map.size());
+    // The lower-case choice of the process is made here.
+    EXPECT_IN_FRESH_PROCESS({
+        l_set_simulation_tool(3);
+        NAMED_DESIGN n;
+        BUILDER_HOLDER holder;
+        VANTE_EDA_NAME_MAP map;
+        ASSERT_TRUE(vante_eda_build_name_map(n.d.facade(), n.d.netlist(), &holder.builder, &map));
+        ASSERT_NE(nullptr, holder.builder);
+        EXPECT_EQ(5u, map.size());
 
-    struct CASE {
-        const char* vcd_name; // scope path and VCD name as the handler forms it
-        CDB_ATOM_OTERM* expected;
-    };
-    const CASE cases[] = {
-        {"in", n.in.padio},           // pin name
-        {"in~combout", n.in.combout}, // escaped name, found without "\" and blank
-        {"U1/Sub/C", n.upper.out},    // case kept
-        {"u1/sub/c", nullptr},        // ... and compared with it
-        {"u1/a~b[3]", n.odd.out},     // escaped name with a bit index
-        {"u2~x", n.pinless_core},     {"u1/r", nullptr}, // not a valid power term
-    };
-    for (const CASE& c : cases) {
-        SCOPED_TRACE(c.vcd_name);
-        EXPECT_EQ(c.expected, vante_eda_find_oterm_of_name(map, c.vcd_name, false));
-    }
-    // The pad output of the IO atom without pin name has no simulation name.
-    for (const auto& entry : map)
-        EXPECT_NE(n.pinless_pad, entry.second) << entry.first;
+        struct CASE {
+            const char* vcd_name; // scope path and VCD name as the handler forms it
+            CDB_ATOM_OTERM* expected;
+        };
+        const CASE cases[] = {
+            {"in", n.in.padio},           // pin name
+            {"in~combout", n.in.combout}, // escaped name, found without "\" and blank
+            {"U1/Sub/C", n.upper.out},    // case kept
+            {"u1/sub/c", nullptr},        // ... and compared with it
+            {"u1/a~b[3]", n.odd.out},     // escaped name with a bit index
+            {"u2~x", n.pinless_core},     {"u1/r", nullptr}, // not a valid power term
+        };
+        for (const CASE& c : cases) {
+            SCOPED_TRACE(c.vcd_name);
+            EXPECT_EQ(c.expected, vante_eda_find_oterm_of_name(map, c.vcd_name, false));
+        }
+        // The pad output of the IO atom without pin name has no simulation name.
+        for (const auto& entry : map)
+            EXPECT_NE(n.pinless_pad, entry.second) << entry.first;
+    });
 }
 
 TEST_F(EdaNamesTest, NameMapInLowerCaseForTypeTwo) {
-    l_set_simulation_tool(2);
-    NAMED_DESIGN n;
-    // A second terminal that folds to the name of the first: the later one wins.
-    HB_LCELL twin = n.d.add_lcell("u1|sub|c");
-    n.d.connect(twin.out, n.sink.clk);
-    BUILDER_HOLDER holder;
-    VANTE_EDA_NAME_MAP map;
-    ASSERT_TRUE(vante_eda_build_name_map(n.d.facade(), n.d.netlist(), &holder.builder, &map));
-    EXPECT_EQ(twin.out, map["u1/sub/c"]);
-    EXPECT_EQ(0u, map.count("U1/Sub/C"));
-    EXPECT_EQ(twin.out, vante_eda_find_oterm_of_name(map, "U1/SUB/c", true));
-    EXPECT_EQ(n.odd.out, vante_eda_find_oterm_of_name(map, "U1/A~B[3]", true));
+    // The lower-case choice of the process is made here.
+    EXPECT_IN_FRESH_PROCESS({
+        l_set_simulation_tool(2);
+        NAMED_DESIGN n;
+        // A second terminal that folds to the name of the first: the later one wins.
+        HB_LCELL twin = n.d.add_lcell("u1|sub|c");
+        n.d.connect(twin.out, n.sink.clk);
+        BUILDER_HOLDER holder;
+        VANTE_EDA_NAME_MAP map;
+        ASSERT_TRUE(vante_eda_build_name_map(n.d.facade(), n.d.netlist(), &holder.builder, &map));
+        EXPECT_EQ(twin.out, map["u1/sub/c"]);
+        EXPECT_EQ(0u, map.count("U1/Sub/C"));
+        EXPECT_EQ(twin.out, vante_eda_find_oterm_of_name(map, "U1/SUB/c", true));
+        EXPECT_EQ(n.odd.out, vante_eda_find_oterm_of_name(map, "U1/A~B[3]", true));
+    });
 }
 
 TEST_F(EdaNamesTest, NameMapWithoutBuilderOrAtoms) {

@@ -284,18 +284,19 @@ TEST_F(HssiElementTest, VoltageFromTheSupplyRows) {
 }
 
 // A customer release reads a missing voltage as 0. The settings are read once per process, so
-// this holds only when no earlier test of the process built them (ctest runs each test alone).
+// the test reads them in a process of its own.
 TEST_F(HssiElementTest, CustomerReleaseReadsMissingVoltagesAsZero) {
-    hb_cfg_set("power_customer_release", "on");
-    if (!VANTE_VELMORA_INI::instance()->get_customer_release())
-        GTEST_SKIP() << "settings were read earlier in this process";
-    ELEMENT* bare = make(0, 194, 3);
-    EXPECT_EQ(0, bare->get_voltage(l_supply(24)));
-    EXPECT_EQ(0, bare->get_voltage(l_supply(3)));
-    ELEMENT* rows = make(1, 194, 3);
-    rows->append_2d_int_data(DEV_POWER_HSSI_2D_INT_POWER_SUPPLIES, {24, 900});
-    EXPECT_EQ(900, rows->get_voltage(l_supply(24)));
-    EXPECT_EQ(0, rows->get_voltage(l_supply(23)));
+    EXPECT_IN_FRESH_PROCESS({
+        hb_cfg_set("power_customer_release", "on");
+        ASSERT_TRUE(VANTE_VELMORA_INI::instance()->get_customer_release());
+        ELEMENT* bare = make(0, 194, 3);
+        EXPECT_EQ(0, bare->get_voltage(l_supply(24)));
+        EXPECT_EQ(0, bare->get_voltage(l_supply(3)));
+        ELEMENT* rows = make(1, 194, 3);
+        rows->append_2d_int_data(DEV_POWER_HSSI_2D_INT_POWER_SUPPLIES, {24, 900});
+        EXPECT_EQ(900, rows->get_voltage(l_supply(24)));
+        EXPECT_EQ(0, rows->get_voltage(l_supply(23)));
+    });
 }
 
 TEST_F(HssiElementTest, PowerRegionFromTheHostOrTheElement) {

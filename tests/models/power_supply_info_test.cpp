@@ -107,25 +107,26 @@ TEST_F(PowerSupplyInfoTest, GidQueriesFollowTheElementKindOfTheLocation) {
 }
 
 TEST_F(PowerSupplyInfoTest, HostChanges) {
-    PSI::cache_power_supply_data(make_device(7));
-    const size_t stl_before = MEM_MANAGER::hb_live_blocks("STL");
-    PSI::set_gid_power_region(100u, l_supply(23), l_region(1));
-    PSI::set_gid_power_region(100u, l_supply(23), l_region(2)); // overwrites
-    EXPECT_EQ(2, PSI::get_gid_power_region(100u, l_supply(23)));
-    EXPECT_EQ(14, PSI::get_gid_power_region(100u, l_supply(0)));
-    EXPECT_EQ(1u, PSI::m_gid_to_power_region.size());
-    // The overrides are process-wide and live until the library is unloaded.
-    m_stl_live_at_setup += MEM_MANAGER::hb_live_blocks("STL") - stl_before;
+    // The overrides are process-wide and live until the library is unloaded: they are made, and
+    // counted, in a process of their own.
+    EXPECT_IN_FRESH_PROCESS({
+        PSI::cache_power_supply_data(make_device(7));
+        PSI::set_gid_power_region(100u, l_supply(23), l_region(1));
+        PSI::set_gid_power_region(100u, l_supply(23), l_region(2)); // overwrites
+        EXPECT_EQ(2, PSI::get_gid_power_region(100u, l_supply(23)));
+        EXPECT_EQ(14, PSI::get_gid_power_region(100u, l_supply(0)));
+        EXPECT_EQ(1u, PSI::m_gid_to_power_region.size());
 
-    PSI::set_power_region_voltage(l_supply(0), l_region(14), 850);
-    EXPECT_EQ(850, PSI::get_power_region_voltage(l_supply(0), l_region(14)));
-    EXPECT_INTERNAL_ERROR(PSI::set_power_region_voltage(l_supply(0), l_region(15), 850),
-                          "gid_iter != m_power_region_to_voltage.end()");
-    EXPECT_EQ(15u, PSI::m_power_region_to_voltage.size());
+        PSI::set_power_region_voltage(l_supply(0), l_region(14), 850);
+        EXPECT_EQ(850, PSI::get_power_region_voltage(l_supply(0), l_region(14)));
+        EXPECT_INTERNAL_ERROR(PSI::set_power_region_voltage(l_supply(0), l_region(15), 850),
+                              "gid_iter != m_power_region_to_voltage.end()");
+        EXPECT_EQ(15u, PSI::m_power_region_to_voltage.size());
 
-    PSI::free_all_objects();
-    EXPECT_EQ(850, PSI::get_power_region_voltage(l_supply(0), l_region(14)));
-    EXPECT_EQ(15u, PSI::m_element_to_power_type.size());
+        PSI::free_all_objects();
+        EXPECT_EQ(850, PSI::get_power_region_voltage(l_supply(0), l_region(14)));
+        EXPECT_EQ(15u, PSI::m_element_to_power_type.size());
+    });
 }
 
 TEST_F(PowerSupplyInfoTest, SecondCacheGivesTheSameTables) {

@@ -301,11 +301,10 @@ TEST_F(TblCreatorTest, PadsAreListedAsInputsOutputsOrBoth) {
               result.text);
 }
 
-// The switch is read once per process, at the first declaration: this test sets it first.
+// The switch is read once per process, at the first declaration: the test's own process sets it
+// before that.
 TEST_F(TblCreatorTest, PrintOnlyInputsKeepsTheInputEntries) {
-    // The switch is read once per process, so the conversions run in a fresh process of their own
-    // (a re-executed child); it exits with the number of the first check that failed, else 0.
-    auto run = []() {
+    EXPECT_IN_FRESH_PROCESS({
         hb_cfg_set("print_only_inputs_to_tbl_file", "on");
         HB_TEMP_CWD cwd;
         TBL_DESIGN d;
@@ -314,19 +313,13 @@ TEST_F(TblCreatorTest, PrintOnlyInputsKeepsTheInputEntries) {
                                 "$var wire 1 % a $end\n$upscope $end\n$enddefinitions $end\n"
                                 "#0\n1!\n0\"\nz#\n0%\n";
         const TBL_RESULT result = l_convert(d.design, vcd);
-        if (result.text != l_header(" top|pin_in top|pin_bi", " top|pin_bi", "ns") +
-                               "          0> 1 Z = Z\n;\n")
-            std::exit(1);
+        EXPECT_EQ(l_header(" top|pin_in top|pin_bi", " top|pin_bi", "ns") +
+                      "          0> 1 Z = Z\n;\n",
+                  result.text);
         // Kept for the process: turning it off later changes nothing.
         hb_cfg_set("print_only_inputs_to_tbl_file", "off");
-        if (result.text != l_convert(d.design, vcd).text)
-            std::exit(2);
-        std::exit(0);
-    };
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
+        EXPECT_EQ(result.text, l_convert(d.design, vcd).text);
+    });
 }
 
 TEST_F(TblCreatorTest, UnwritableFileIsToldAndTheParseGoesOn) {

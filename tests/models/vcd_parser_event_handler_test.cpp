@@ -1,8 +1,9 @@
 // The parser event-handler base through real parses of small VCD texts: the per-column scope walk
 // of a file read for two entities, named blocks and their escaped form, leaf scopes, an unmatched
 // upscope, the clock-bit name variant, simulation-name paths, time scales, the identifier-code
-// tables, progress over two files and the stop-after-percent switch. The switch is read once per
-// process, so these tests rely on ctest running every TEST in a process of its own.
+// tables, progress over two files and the stop-after-percent switch. The switch and the lower-case
+// choice of simulation names are made once per process, so the tests that depend on them run in a
+// process of their own.
 #include "hostlib_settings/cfg.h"
 #include "hostlib_toolsettings/tset.h"
 #include "power/vante/vante_input_file_manager.h"
@@ -310,10 +311,10 @@ TEST_F(VcdParserEventHandlerTest, ClockBitsMayBeNamedWithAnUnderscore) {
 }
 
 TEST_F(VcdParserEventHandlerTest, SimulationNamesFollowTheScopesFromTheEntity) {
-    // The lower-case choice is made once per process, so the reading runs in a fresh process of
-    // its own (a re-executed child); it exits with the number of the first check that failed.
-    auto run = []() {
-        // Netlist type 2: simulation names in lower case, so a VCD name in upper case matches.
+    // The lower-case choice of the process is made here.
+    EXPECT_IN_FRESH_PROCESS({
+        // Netlist type 2: simulation names in lower case, so a VCD name in upper case still
+        // matches.
         hb_tset_set_tool(static_cast<ETI_EDA_CATEGORY_TYPE>(2), "sim",
                          static_cast<ETI_EDA_NETLIST_TYPE>(2), {}, {});
         HB_DESIGN d;
@@ -322,27 +323,23 @@ TEST_F(VcdParserEventHandlerTest, SimulationNamesFollowTheScopesFromTheEntity) {
         d.connect(c.out, d.add_ff("u1|sink").d);
         FAKE_MANAGER manager;
         VANTE_INPUT_FILE_DATA* record = manager.add("eda.vcd", d.name("u1"));
-        const std::string text = "$scope module sub $end\n$var wire 1 ! C $end\n"
-                                 "$scope module nothere $end\n$var wire 1 \" C $end\n"
-                                 "$upscope $end\n$upscope $end\n$var wire 1 # C $end\n"
-                                 "$enddefinitions $end\n#0\n";
+        const std::string text =
+            "$scope module sub $end\n$var wire 1 ! C $end\n"
+            "$scope module nothere $end\n$var wire 1 \" C $end\n$upscope $end\n"
+            "$upscope $end\n$var wire 1 # C $end\n$enddefinitions $end\n#0\n";
         SOURCE source(text);
         TEST_HANDLER handler("eda.vcd", text, source, d.facade(), record, &manager);
-        if (!handler.m_eda_names_valid || !handler.parse(source) || handler.m_vars.size() != 3)
-            std::exit(1);
-        if (handler.m_vars[0].eda_paths[0] != "u1/sub/" || handler.m_vars[0].oterms[0] != c.out)
-            std::exit(2);
+        ASSERT_TRUE(handler.m_eda_names_valid);
+        ASSERT_TRUE(handler.parse(source));
+        ASSERT_EQ(3u, handler.m_vars.size());
+        EXPECT_EQ("u1/sub/", handler.m_vars[0].eda_paths[0]);
+        EXPECT_EQ(c.out, handler.m_vars[0].oterms[0]);
         // A scope the simulation names do not have leaves the path alone.
-        if (handler.m_vars[1].eda_paths[0] != "u1/sub/" || handler.m_vars[1].oterms[0] != c.out)
-            std::exit(3);
-        if (handler.m_vars[2].eda_paths[0] != "u1/" || handler.m_vars[2].oterms[0] != nullptr)
-            std::exit(4);
-        std::exit(0);
-    };
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
+        EXPECT_EQ("u1/sub/", handler.m_vars[1].eda_paths[0]);
+        EXPECT_EQ(c.out, handler.m_vars[1].oterms[0]);
+        EXPECT_EQ("u1/", handler.m_vars[2].eda_paths[0]);
+        EXPECT_EQ(nullptr, handler.m_vars[2].oterms[0]);
+    });
 }
 
 TEST_F(VcdParserEventHandlerTest, TimeScalesAndTheirResetAtTheEndOfAFile) {
@@ -477,10 +474,8 @@ TEST_F(VcdParserEventHandlerTest, EachFileOfAScanHasItsOwnProgressAndCodes) {
 }
 
 TEST_F(VcdParserEventHandlerTest, StopAfterPercentEndsTheReadingNotTheProcess) {
-    // The setting is read once per process, so the reading runs in a fresh process of its own (a
-    // re-executed child, which an earlier read in this process cannot have reached); the child
-    // exits with the number of the first check that failed, 0 when all held.
-    auto run = [this]() {
+    // The setting is read at the first time stamp of the process, which is this test's.
+    EXPECT_IN_FRESH_PROCESS({
         hb_cfg_set("vante_vcd_stop_after_percent", "50");
         HB_DESIGN d;
         vante_lib_set_cmp_facade(d.facade());
@@ -489,30 +484,22 @@ TEST_F(VcdParserEventHandlerTest, StopAfterPercentEndsTheReadingNotTheProcess) {
             text += "#" + std::to_string(t) + "\n";
         SOURCE source1(text);
         TEST_HANDLER handler("stop.vcd", text, source1, d.facade());
-        if (!handler.parse(source1) || !posted_ids().empty())
-            std::exit(1);
-        if (handler.m_timestamps.empty() || handler.m_timestamps.back() != "#9") // line 10 of 20
-            std::exit(2);
-        if (!has_debug_line_containing(" Hard stop after 50 percent of the VCD file"))
-            std::exit(3);
+        EXPECT_TRUE(handler.parse(source1));
+        EXPECT_TRUE(posted_ids().empty());
+        ASSERT_FALSE(handler.m_timestamps.empty());
+        EXPECT_EQ("#9", handler.m_timestamps.back()); // line 10 of 20
+        EXPECT_TRUE(has_debug_line_containing(" Hard stop after 50 percent of the VCD file"));
 
         // The setting is read once: the next file stops at the same place though it changed.
         hb_cfg_set("vante_vcd_stop_after_percent", "-1");
         SOURCE source2(text);
         handler.m_timestamps.clear();
         handler.restart_for_next_file(nullptr, "stop2.vcd", l_newlines(text), &source2.lexer);
-        if (!handler.parse(source2))
-            std::exit(4);
-        if (handler.m_timestamps.empty() || handler.m_timestamps.back() != "#9")
-            std::exit(5);
-        if (hb_cfg_read_count("vante_vcd_stop_after_percent") != 1)
-            std::exit(6);
-        std::exit(0);
-    };
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
+        EXPECT_TRUE(handler.parse(source2));
+        ASSERT_FALSE(handler.m_timestamps.empty());
+        EXPECT_EQ("#9", handler.m_timestamps.back());
+        EXPECT_EQ(1, hb_cfg_read_count("vante_vcd_stop_after_percent"));
+    });
 }
 
 } // namespace
