@@ -224,6 +224,8 @@ public:
     // Builder face.
     void hb_set_used(bool used) { m_used = used; }
     void hb_set_inverted(bool inverted) { m_inverted = inverted; }
+    // A broken netlist: the input is connected, though to neither a source nor a constant.
+    void hb_set_connected_without_source() { m_connected = true; }
 
 private:
     friend class CDB_ATOM_NODE;

@@ -22,7 +22,8 @@ unsigned DYGR_PLACE_INFO::get_global_id(DEV_ELEMENT_ENUM kind, int i) const {
 }
 
 DYGR_DIE_INFO::DYGR_DIE_INFO()
-    : m_place(std::make_unique<DYGR_PLACE_INFO>()), m_route(std::make_unique<DYGR_ROUTE_INFO>()) {
+    : m_place(std::make_unique<DYGR_PLACE_INFO>()), m_route(std::make_unique<DYGR_ROUTE_INFO>()),
+      m_route_timing(std::make_unique<DYGR_ROUTE_TIMING_INFO>()) {
 }
 DYGR_DIE_INFO::~DYGR_DIE_INFO() = default;
 
@@ -32,4 +33,8 @@ DYGR_PLACE_INFO* DYGR_DIE_INFO::get_place_info() const {
 
 DYGR_ROUTE_INFO* DYGR_DIE_INFO::get_route_info() const {
     return m_route_present ? m_route.get() : nullptr;
+}
+
+DYGR_ROUTE_TIMING_INFO* DYGR_DIE_INFO::get_route_timing_info() const {
+    return m_route_timing_present ? m_route_timing.get() : nullptr;
 }

@@ -1,6 +1,7 @@
-// The die's place and route graphs. A DYGR_DIE_INFO owns its place and route information; the
-// place information owns its back-bias region information. Each part can be made absent by a
-// test (its getter then returns null) and carries a "data loaded" flag (default true).
+// The die's place and route graphs. A DYGR_DIE_INFO owns its place, route and route-timing
+// information; the place information owns its back-bias region information. Each part can be
+// made absent by a test (its getter then returns null) and carries a "data loaded" flag (default
+// true). Destroying the route-timing data unloads it and is counted.
 #pragma once
 
 #include "hostlib_common/host_export.h"
@@ -104,6 +105,25 @@ private:
     bool m_loaded = true; // route data loaded
 };
 
+class HOST_API DYGR_ROUTE_TIMING_INFO {
+public:
+    // Whether the route-timing data is loaded.
+    bool is_data_loaded() const { return m_loaded; }
+    // Frees the route-timing data: it is no longer loaded.
+    void destroy_data() {
+        m_loaded = false;
+        ++m_destroy_count;
+    }
+
+    void hb_set_data_loaded(bool loaded) { m_loaded = loaded; }
+    // Number of destroy_data calls.
+    int hb_destroy_count() const { return m_destroy_count; }
+
+private:
+    bool m_loaded = true;    // route-timing data loaded
+    int m_destroy_count = 0; // destroy_data calls
+};
+
 class HOST_API DYGR_DIE_INFO {
 public:
     DYGR_DIE_INFO();
@@ -111,9 +131,10 @@ public:
     DYGR_DIE_INFO(const DYGR_DIE_INFO&) = delete;
     DYGR_DIE_INFO& operator=(const DYGR_DIE_INFO&) = delete;
 
-    // The place / route information; null when absent.
+    // The place / route / route-timing information; null when absent.
     DYGR_PLACE_INFO* get_place_info() const;
     DYGR_ROUTE_INFO* get_route_info() const;
+    DYGR_ROUTE_TIMING_INFO* get_route_timing_info() const;
     // The graph's boolean / integer datum of a global id: true and value set when the graph has
     // it; false (value untouched) otherwise.
     bool get_bool_datum(unsigned gid, int datum, bool& value) const {
@@ -141,14 +162,18 @@ public:
     // Builder face: both exist from construction (also while absent).
     void hb_set_place_info_present(bool present) { m_place_present = present; }
     void hb_set_route_info_present(bool present) { m_route_present = present; }
+    void hb_set_route_timing_info_present(bool present) { m_route_timing_present = present; }
     DYGR_PLACE_INFO* hb_place_info() const { return m_place.get(); }
     DYGR_ROUTE_INFO* hb_route_info() const { return m_route.get(); }
+    DYGR_ROUTE_TIMING_INFO* hb_route_timing_info() const { return m_route_timing.get(); }
 
 private:
-    std::unique_ptr<DYGR_PLACE_INFO> m_place; // place information, owned
-    std::unique_ptr<DYGR_ROUTE_INFO> m_route; // route information, owned
-    bool m_place_present = true;              // whether get_place_info answers it
-    bool m_route_present = true;              // whether get_route_info answers it
+    std::unique_ptr<DYGR_PLACE_INFO> m_place;               // place information, owned
+    std::unique_ptr<DYGR_ROUTE_INFO> m_route;               // route information, owned
+    std::unique_ptr<DYGR_ROUTE_TIMING_INFO> m_route_timing; // route-timing information, owned
+    bool m_place_present = true;                            // whether get_place_info answers it
+    bool m_route_present = true;                            // whether get_route_info answers it
+    bool m_route_timing_present = true; // whether get_route_timing_info answers it
     std::map<std::pair<unsigned, int>, bool> m_bool_data; // boolean data by (gid, datum)
     std::map<std::pair<unsigned, int>, int> m_int_data;   // integer data by (gid, datum)
 };

@@ -169,9 +169,9 @@ VANTE_CLOCK_DOMAIN_CALCULATOR_MAIN::VANTE_CLOCK_DOMAIN_CALCULATOR_MAIN(
             DYGR_ROUTE_INFO* dygr_route_info = dygr_die_info->get_route_info();
             VANTE_INTERNAL_CHECK(dygr_route_info != NULL);
             m_route_data_was_loaded = dygr_route_info->is_data_loaded();
-            // The host's die graph keeps no separate route-timing data: it comes with the
-            // routing data.
-            m_route_timing_data_was_loaded = m_route_data_was_loaded;
+            DYGR_ROUTE_TIMING_INFO* dygr_route_timing_info = dygr_die_info->get_route_timing_info();
+            VANTE_INTERNAL_CHECK(dygr_route_timing_info != NULL);
+            m_route_timing_data_was_loaded = dygr_route_timing_info->is_data_loaded();
         }
         TAPI_ROOT tapi_root(m_facade, false);
         tapi_root.start(1, false, 0, false, nullptr, false);
@@ -203,8 +203,16 @@ VANTE_CLOCK_DOMAIN_CALCULATOR_MAIN::~VANTE_CLOCK_DOMAIN_CALCULATOR_MAIN() {
         if (!(m_route_data_was_loaded && m_route_timing_data_was_loaded)) {
             DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
             VANTE_INTERNAL_CHECK(device != NULL);
-            // Route-timing data loaded during the calculator's life goes with the host's routing
-            // data; nothing separate is left to destroy.
+            DEV_DIE_INFO* die = device->get_die_info();
+            DYGR_DIE_INFO* dygr_die_info = die == nullptr ? nullptr : die->get_dygr_die_info();
+            if (dygr_die_info != nullptr) {
+                DYGR_ROUTE_TIMING_INFO* dygr_route_timing_info =
+                    dygr_die_info->get_route_timing_info();
+                VANTE_INTERNAL_CHECK(dygr_route_timing_info != NULL);
+                // Only data loaded for the calculator goes; what the host had loaded before stays.
+                if (!m_route_timing_data_was_loaded && dygr_route_timing_info->is_data_loaded())
+                    dygr_route_timing_info->destroy_data();
+            }
         }
     }
     free_per_node_tables();
@@ -939,10 +947,11 @@ void VANTE_CLOCK_DOMAIN_CALCULATOR_MAIN::find_clock_nets() {
             const CDB_ATOM_ITERM* input = CUT_LCELL_UTIL::get_wire_lut_iterm(atom);
             if (input == nullptr || !input->is_used() || !input->is_connected())
                 continue;
-            const CDB_ATOM_OTERM* wire_lut_input_oterm = input->get_source();
-            // An input tied to a constant carries no clock.
-            if (wire_lut_input_oterm == nullptr)
+            // An input tied to GND or VCC has no source and carries no clock.
+            if (input->is_logical_gnd() || input->is_logical_vcc())
                 continue;
+            const CDB_ATOM_OTERM* wire_lut_input_oterm = input->get_source();
+            VANTE_INTERNAL_CHECK(wire_lut_input_oterm != 0);
             if (m_is_clk_net[id_of(wire_lut_input_oterm, "found_oterm")] != 0)
                 mark_clock_net(atom->get_preferred_oterm());
         } else if (atom->is_hssi_pma_tx_ser()) {

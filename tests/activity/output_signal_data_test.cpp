@@ -12,7 +12,20 @@
 
 namespace {
 
-class OutputSignalDataTest : public HostTest {};
+// The maximum toggle rate is process-wide: every test leaves it as it found it.
+class OutputSignalDataTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        m_saved_max_toggle_rate = VANTE_OUTPUT_SIGNAL_DATA::s_max_toggle_rate;
+    }
+    void TearDown() override {
+        VANTE_OUTPUT_SIGNAL_DATA::s_max_toggle_rate = m_saved_max_toggle_rate;
+        HostTest::TearDown();
+    }
+
+    float m_saved_max_toggle_rate = 0.0f; // the process's maximum when the test began
+};
 
 constexpr float l_nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float l_inf = std::numeric_limits<float>::infinity();
@@ -44,7 +57,9 @@ TEST_F(OutputSignalDataTest, FreshRecordIsUnsetAndConsistent) {
     EXPECT_EQ(VANTE_OUTPUT_SIGNAL_FLAG_ENUM_MAX, data.get_static_probability_data_source());
     // The flag vector is a block of this library's own.
     EXPECT_EQ(1u, MEM_MANAGER::hb_live_blocks("VANTE_EXTERNAL"));
-    EXPECT_EQ(30000001024.0f, VANTE_OUTPUT_SIGNAL_DATA::s_max_toggle_rate);
+    // The maximum a process starts with.
+    EXPECT_IN_FRESH_PROCESS(
+        { EXPECT_EQ(30000001024.0f, VANTE_OUTPUT_SIGNAL_DATA::s_max_toggle_rate); });
 }
 
 TEST_F(OutputSignalDataTest, ToggleRatesAboveTheMaximumAreClippedAndFlagged) {
@@ -108,6 +123,14 @@ TEST_F(OutputSignalDataTest, RuleBreaksAreInternalErrors) {
     EXPECT_INTERNAL_ERROR(set.copy_toggle_rate_flag_values(nullptr), "output_signal_data != NULL");
     EXPECT_INTERNAL_ERROR(set.copy_static_probability_flag_values(nullptr),
                           "output_signal_data != NULL");
+    // The host's logs see the record as part of the activity store's source.
+    try {
+        set.set_toggle_rate(-0.5f);
+        ADD_FAILURE() << "no internal error";
+    } catch (const HOST_INTERNAL_ERROR_EXCEPTION& error) {
+        EXPECT_EQ("VANTE_EXTERNAL", error.info().module);
+        EXPECT_EQ("power/vante/vante_sa_data", error.info().file);
+    }
 
     // A rejected value is never stored.
     EXPECT_EQ(1.0f, set.get_toggle_rate());

@@ -11,6 +11,8 @@
 
 #include "hostlib_atomaccess/cga.h"
 #include "hostlib_atomutil/cut.h"
+#include "hostlib_device/dev_device.h"
+#include "hostlib_devicegraph/dygr.h"
 #include "hostlib_program/cmp_facade.h"
 #include "hostlib_reportdb/rdb.h"
 #include "hostlib_settings/cfg.h"
@@ -132,6 +134,67 @@ TEST_F(ClockDomainCalculatorTest, TimingSetupPassesOptionsAndReleasesAtTheEnd) {
         EXPECT_EQ(tdc_get_accessories()->hb_release_count(), 1);
         EXPECT_EQ(tapi_get_db_manager(nullptr)->hb_release_codes(), std::vector<int>{5});
     }
+}
+
+// Route-timing data that is loaded while the calculator lives (by the timing build) is destroyed
+// at its teardown; data the host had loaded before stays, and so does data nobody loaded.
+TEST_F(ClockDomainCalculatorTest, RouteTimingDataLoadedForTheCalculatorIsDestroyedAtTheEnd) {
+    struct CASE {
+        const char* name;
+        bool route_loaded;          // routing data loaded before the calculator
+        bool timing_loaded_before;  // route-timing data loaded before the calculator
+        bool timing_loaded_during;  // route-timing data loaded while it lives
+        int destroyed;              // destroy_data calls at its teardown
+    };
+    const CASE cases[] = {
+        {"loaded during its life", true, false, true, 1},
+        {"loaded during its life, routing data unloaded", false, false, true, 1},
+        {"loaded before", true, true, true, 0},
+        {"loaded before, routing data unloaded", false, true, true, 0},
+        {"never loaded", true, false, false, 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_host();
+        HB_DESIGN design;
+        DYGR_DIE_INFO* graph = design.add_device()->hb_die_info()->hb_dygr_die_info();
+        DYGR_ROUTE_TIMING_INFO* timing = graph->hb_route_timing_info();
+        graph->hb_route_info()->hb_set_data_loaded(c.route_loaded);
+        timing->hb_set_data_loaded(c.timing_loaded_before);
+        l_cells(design, 1);
+        VANTE_SA_DATA store(design.chip_entry(), design.cap());
+        VANTE_CLOCK_DOMAIN_CALCULATOR* calc =
+            vante_create_vante_clock_domain_calculator(&store, design.facade(), false, false);
+        ASSERT_NE(calc, nullptr);
+        timing->hb_set_data_loaded(c.timing_loaded_during);
+        delete calc;
+        EXPECT_EQ(c.destroyed, timing->hb_destroy_count());
+        EXPECT_EQ(c.timing_loaded_during && c.destroyed == 0, timing->is_data_loaded());
+    }
+}
+
+TEST_F(ClockDomainCalculatorTest, RouteTimingDataMustExistWhenTheDieHasAGraph) {
+    HB_DESIGN design;
+    DYGR_DIE_INFO* graph = design.add_device()->hb_die_info()->hb_dygr_die_info();
+    graph->hb_route_timing_info()->hb_set_data_loaded(false);
+    l_cells(design, 1);
+    VANTE_SA_DATA store(design.chip_entry(), design.cap());
+    graph->hb_set_route_timing_info_present(false);
+    EXPECT_INTERNAL_ERROR(
+        vante_create_vante_clock_domain_calculator(&store, design.facade(), false, false),
+        "dygr_route_timing_info != NULL");
+    // The teardown looks again; the error ends the run from the destructor.
+    graph->hb_set_route_timing_info_present(true);
+    VANTE_CLOCK_DOMAIN_CALCULATOR* calc =
+        vante_create_vante_clock_domain_calculator(&store, design.facade(), false, false);
+    ASSERT_NE(calc, nullptr);
+    graph->hb_set_route_timing_info_present(false);
+    MSG_INTERNAL_ERROR::hb_set_handler(nullptr);
+    EXPECT_DEATH(delete calc, "Internal Error: dygr_route_timing_info != NULL");
+    // The calculator of this process is still there.
+    MSG_INTERNAL_ERROR::hb_set_handler(&MSG_INTERNAL_ERROR::hb_throwing_handler);
+    graph->hb_set_route_timing_info_present(true);
+    delete calc;
 }
 
 TEST_F(ClockDomainCalculatorTest, NullArgumentsAreInternalErrors) {
@@ -708,6 +771,44 @@ TEST_F(ClockDomainCalculatorTest, ClockNetsOfPinsClockControlAndWireLuts) {
     for (CDB_ATOM_OTERM* oterm : {in.padio, in.combout, ctrl_out, wire_out})
         EXPECT_TRUE(rig.calc()->is_clock_net(oterm)) << oterm->get_string_hpath();
     EXPECT_FALSE(rig.calc()->is_clock_net(c[0].out));
+}
+
+// A wire LUT passes a clock on only from a source: an input tied to GND or VCC has none and an
+// unconnected one carries nothing, while a connected input that is neither tied nor driven is a
+// broken netlist.
+TEST_F(ClockDomainCalculatorTest, WireLutInputsWithoutASource) {
+    struct CASE {
+        const char* name;
+        const char* error; // internal error, or null
+    };
+    const CASE cases[] = {{"tied to GND", nullptr},
+                          {"tied to VCC", nullptr},
+                          {"unconnected", nullptr},
+                          {"connected without a source", "wire_lut_input_oterm != 0"}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        HB_DESIGN design;
+        std::vector<HB_LCELL> cells = l_cells(design, 1);
+        CDB_ATOM_NODE* wire = design.add_node(1, {HB_KIND_WIRE_LUT_CANDIDATE});
+        CDB_ATOM_ITERM* wire_in = design.add_iterm(wire, 1, 0);
+        CDB_ATOM_OTERM* wire_out = design.add_oterm(wire, 1, 0, design.name("wire"));
+        design.connect(wire_out, cells[0].in[0]);
+        CUT_LCELL_UTIL::hb_set_wire_lut(wire, wire_in);
+        const std::string name = c.name;
+        if (name == "tied to GND")
+            CDB_ATOM_NETLIST::hb_tie_gnd(wire_in);
+        else if (name == "tied to VCC")
+            CDB_ATOM_NETLIST::hb_tie_vcc(wire_in);
+        else if (name == "connected without a source")
+            wire_in->hb_set_connected_without_source();
+        RIG rig(design);
+        if (c.error != nullptr) {
+            EXPECT_INTERNAL_ERROR(rig.calc()->find_clock_nets(), c.error);
+            continue;
+        }
+        rig.calc()->find_clock_nets();
+        EXPECT_FALSE(rig.calc()->is_clock_net(wire_out));
+    }
 }
 
 } // namespace
