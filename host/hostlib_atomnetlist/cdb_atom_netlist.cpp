@@ -53,6 +53,17 @@ size_t CDB_ATOM_OTERM::hb_fanout_count() const {
     return count;
 }
 
+void CDB_ATOM_OTERM::hb_add_simulation_name(std::vector<std::string> units) {
+    if (m_simulation_names == nullptr)
+        m_simulation_names = std::make_unique<std::vector<std::vector<std::string>>>();
+    m_simulation_names->push_back(std::move(units));
+}
+
+const std::vector<std::vector<std::string>>& CDB_ATOM_OTERM::hb_simulation_names() const {
+    static const std::vector<std::vector<std::string>> s_none;
+    return m_simulation_names != nullptr ? *m_simulation_names : s_none;
+}
+
 bool cdb_is_connected(const CDB_ATOM_OTERM* oterm) {
     if (oterm == nullptr)
         return false;

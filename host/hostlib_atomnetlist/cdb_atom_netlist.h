@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,6 +172,11 @@ public:
     bool hb_connected_flag() const { return m_connected_flag; }
     // Number of input terminals in the fan-out chain.
     size_t hb_fanout_count() const;
+    // Further names a simulation of the design may give the terminal besides its instance name
+    // (the names of the nets it drives), each as its unit names below the design root; the
+    // simulation-name builder (hostlib_netnames) gives them out too.
+    void hb_add_simulation_name(std::vector<std::string> units);
+    const std::vector<std::vector<std::string>>& hb_simulation_names() const;
 
 private:
     friend class CDB_ATOM_NODE;
@@ -188,6 +194,7 @@ private:
     CDB_ATOM_ITERM* m_first_fanout = nullptr; // head of the fan-out chain, not owned
     CDB_ATOM_ITERM* m_last_fanout = nullptr;  // tail of the fan-out chain, not owned
     HDB_INSTANCE_NAME* m_iname = nullptr;     // instance name, not owned
+    std::unique_ptr<std::vector<std::vector<std::string>>> m_simulation_names; // or null
 };
 
 // Whether an output terminal is connected: it drives at least one input or was marked connected.

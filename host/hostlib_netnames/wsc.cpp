@@ -86,6 +86,7 @@ WSC_HIERARCHY_BUILDER::~WSC_HIERARCHY_BUILDER() = default;
 void WSC_HIERARCHY_BUILDER::build() {
     m_built = false;
     m_units_of_oterm.clear();
+    m_further_units.clear();
     m_pin_names.clear();
     m_scopes.clear();
     if (m_netlist == nullptr || s_fail_build)
@@ -100,6 +101,13 @@ void WSC_HIERARCHY_BUILDER::build() {
         for (const CDB_ATOM_OTERM* oterm : node->hb_oterms()) {
             if (!oterm->is_used() && !m_keep_unused_terminals)
                 continue;
+            const std::vector<UNITS>& further = oterm->hb_simulation_names();
+            if (!further.empty()) {
+                for (const UNITS& name : further)
+                    for (size_t length = 1; length < name.size(); ++length)
+                        m_scopes.insert(UNITS(name.begin(), name.begin() + static_cast<long>(length)));
+                m_further_units[oterm] = &further;
+            }
             const HDB_INSTANCE_NAME* iname = oterm->get_instance_name();
             UNITS units;
             bool below_root = false;
@@ -165,6 +173,25 @@ bool WSC_HIERARCHY_BUILDER::get_signal_hierarchical_name(const CDB_ATOM_OTERM* o
     }
     out = name;
     return true;
+}
+
+size_t WSC_HIERARCHY_BUILDER::get_further_signal_names(const CDB_ATOM_OTERM* oterm,
+                                                       const char* separator,
+                                                       MEM_STL_VECTOR<MEM_STL_STRING>& out) const {
+    l_check_separator(separator);
+    auto found = m_further_units.find(oterm);
+    if (found == m_further_units.end())
+        return 0;
+    for (const UNITS& units : *found->second) {
+        MEM_STL_STRING name;
+        for (size_t i = 0; i < units.size(); ++i) {
+            if (i > 0)
+                name += separator;
+            name += units[i].c_str();
+        }
+        out.push_back(name);
+    }
+    return found->second->size();
 }
 
 bool WSC_HIERARCHY_BUILDER::is_valid_hierarchy_name(const MEM_STL_STRING& candidate,

@@ -5,7 +5,9 @@
 // caller asks for escaped names, a name with a unit that is no plain identifier
 // ([A-Za-z_][A-Za-z0-9_]*, the last unit may end in "[<digits>]") is written "\<name> ", a bit
 // index kept after the blank ("\u1/a~b [3]"). An IO atom is known by its pin name: the unit name
-// of the instance name of its preferred output terminal. Letter case is kept for every type.
+// of the instance name of its preferred output terminal. Letter case is kept for every type. A
+// terminal may carry further names (those of the nets it drives, as its builder gave them); they
+// are given out apart, never escaped, and their leading parts are scopes too.
 #pragma once
 
 #include "hostlib_alloc/mem.h"
@@ -61,6 +63,11 @@ public:
     // for a terminal without a name.
     bool get_signal_hierarchical_name(const CDB_ATOM_OTERM* oterm, const char* separator,
                                       bool escape_names, MEM_STL_STRING& out) const;
+    // The further simulation names of an output terminal (CDB_ATOM_OTERM::hb_simulation_names),
+    // units joined by separator, as a simulator writes them once their escape characters are
+    // taken off (never escaped); appended to out in the terminal's order. Returns how many.
+    size_t get_further_signal_names(const CDB_ATOM_OTERM* oterm, const char* separator,
+                                    MEM_STL_VECTOR<MEM_STL_STRING>& out) const;
     // Whether candidate names a scope of the simulation names: one or more units, each followed
     // by separator, that begin some terminal's name and are not all of it ("u1/" for "u1/q").
     bool is_valid_hierarchy_name(const MEM_STL_STRING& candidate, const char* separator) const;
@@ -100,6 +107,7 @@ private:
     bool m_keep_unused_terminals;              // unused output terminals get names too
     bool m_built = false;                      // the last build succeeded
     std::map<const CDB_ATOM_OTERM*, UNITS> m_units_of_oterm; // units below the root per terminal
+    std::map<const CDB_ATOM_OTERM*, const std::vector<UNITS>*> m_further_units; // further names
     std::map<const CDB_ATOM_NODE*, std::string> m_pin_names; // pin name per IO atom
     std::set<UNITS> m_scopes; // every proper leading part of a terminal's units
 };

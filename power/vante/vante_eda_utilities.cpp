@@ -126,6 +126,24 @@ bool vante_eda_build_name_map(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
     VANTE_INTERNAL_CHECK(name_to_oterm != nullptr);
     const WSC_HIERARCHY_BUILDER* builder = *hierarchy_builder;
 
+    // First the further names of the terminals (the names of the nets each drives, under which
+    // a simulation may show it too), then every terminal's own name over them: no terminal's own
+    // name is taken by another terminal's net.
+    MEM_STL_VECTOR<MEM_STL_STRING> further;
+    for (CDB_ATOM_NETLIST::NODE_ITER node_it = netlist->begin_node_list();
+         node_it != netlist->end_node_list(); ++node_it) {
+        if (*node_it == nullptr)
+            continue;
+        for (CDB_ATOM_VALID_OTERM_ITER it = (*node_it)->begin_oterm(); it != (*node_it)->end_oterm();
+             ++it) {
+            if (!vante_is_valid_power_term(*it, true))
+                continue;
+            further.clear();
+            builder->get_further_signal_names(*it, "/", further);
+            for (const MEM_STL_STRING& other : further)
+                (*name_to_oterm)[lower ? stl_tolower(other) : other] = *it;
+        }
+    }
     for (CDB_ATOM_NETLIST::NODE_ITER node_it = netlist->begin_node_list();
          node_it != netlist->end_node_list(); ++node_it) {
         const CDB_ATOM_NODE* node = *node_it;

@@ -566,6 +566,17 @@ CDB_ATOM_OTERM* VANTE_VCD_PARSER_EVENT_HANDLER::find_oterm_for_vcd_name(const ME
     if (child != nullptr)
         return child->get_oterm_link();
 
+    // Inside a named block (a generate block that the simulator shows as one), the simulation
+    // names hold the block's name with its dot: "u_par/g_par[1].p_q".
+    const MEM_STL_STRING& block = l_top_or_empty(m_begin_block_prefix[column]);
+    if (m_eda_names_valid && !block.empty()) {
+        CDB_ATOM_OTERM* oterm =
+            vante_eda_find_oterm_of_name(m_eda_name_to_oterm, m_eda_path[column] + block + name,
+                                         vante_eda_use_lower_case_names_cached(m_facade));
+        if (oterm != nullptr)
+            return oterm;
+    }
+
     // A clock bit "clk[3]" may have been named "_clk3" in the design.
     const size_t clk = name.rfind("clk[");
     if (clk == MEM_STL_STRING::npos)

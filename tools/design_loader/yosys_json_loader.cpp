@@ -392,6 +392,8 @@ private:
     HDB_INSTANCE_NAME* try_claim(const std::vector<std::string>& scopes, const std::string& leaf);
     HDB_INSTANCE_NAME* claim_name(const std::vector<L_NAME>& ranked);
     std::vector<L_NAME> ranked_names(const L_BIT& bit, const L_CELL& cell, size_t position);
+    void add_simulation_names(CDB_ATOM_OTERM* oterm, const L_BIT& bit, const L_CELL* cell,
+                              size_t position);
     void build_pad(size_t index);
     void build_cell(size_t index);
     CDB_ATOM_ITERM* add_reader(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE type, size_t index,
@@ -423,8 +425,8 @@ private:
     std::unique_ptr<HB_HOST_DESIGN> m_design;                       // design being built
     std::unordered_map<std::string, HDB_INSTANCE_NAME*> m_children; // (parent id, unit) -> name
     std::unordered_set<const HDB_INSTANCE_NAME*> m_taken;           // names given to terminals
-    typedef std::vector<std::pair<size_t, size_t>> NET_USES;  // (public net, bit position) pairs
-    std::unordered_map<uint64_t, NET_USES> m_net_names;       // net bit -> its public nets
+    typedef std::vector<std::pair<size_t, size_t>> NET_USES;  // (net, bit position) pairs
+    std::unordered_map<uint64_t, NET_USES> m_net_names;       // net bit -> its nets
     std::unordered_map<uint64_t, CDB_ATOM_OTERM*> m_sources;  // net bit -> driving terminal
     std::vector<CDB_ATOM_OTERM*> m_pad_core_sources;          // pad -> core-side driver
     std::vector<std::pair<CDB_ATOM_ITERM*, L_BIT>> m_readers; // inputs to connect, in order
@@ -1209,6 +1211,8 @@ std::vector<L_NAME> L_LOADER::ranked_names(const L_BIT& bit, const L_CELL& cell,
     if (names != m_net_names.end()) {
         for (const std::pair<size_t, size_t>& use : names->second) {
             const L_WIRE& net = m_nets[use.first];
+            if (net.hidden)
+                continue;
             ranked.push_back(
                 l_make_name(net.name, false, net.hdl, m_instances, l_index_text(net, use.second)));
         }
@@ -1234,6 +1238,109 @@ std::vector<L_NAME> L_LOADER::ranked_names(const L_BIT& bit, const L_CELL& cell,
     own.text += suffix;
     ranked.push_back(own);
     return ranked;
+}
+
+// The levels of a name with each split again at the dots of generate blocks.
+std::vector<std::string> l_split_generate_dots(const std::vector<std::string>& levels) {
+    std::vector<std::string> split;
+    for (const std::string& level : levels) {
+        std::string part;
+        int depth = 0;
+        for (char c : level) {
+            if (c == '[')
+                ++depth;
+            else if (c == ']' && depth > 0)
+                --depth;
+            if (c == '.' && depth == 0 && !part.empty()) {
+                split.push_back(part);
+                part.clear();
+            } else {
+                part.push_back(c);
+            }
+        }
+        if (part.empty())
+            return levels;
+        split.push_back(part);
+    }
+    return split;
+}
+
+// The forms of a whole net name in the dump of a gate-level simulation: as it is; with every
+// backslash doubled (the simulator escapes them inside escaped identifiers); and a one-bit name
+// that ends in a range "[n:n]" with the bit "[n]" (a reader takes the range from the name).
+std::vector<std::string> l_simulator_forms(const std::string& name) {
+    std::vector<std::string> forms = {name};
+    if (name.find('\\') != std::string::npos) {
+        std::string doubled;
+        for (char c : name) {
+            doubled.push_back(c);
+            if (c == '\\')
+                doubled.push_back(c);
+        }
+        forms.push_back(doubled);
+    }
+    const size_t open = name.rfind('[');
+    const size_t colon = name.find(':', open == std::string::npos ? name.size() : open);
+    if (open != std::string::npos && colon != std::string::npos && name.back() == ']' &&
+        name.compare(open + 1, colon - open - 1, name, colon + 1, name.size() - colon - 2) == 0) {
+        const size_t count = forms.size();
+        for (size_t i = 0; i < count; ++i) {
+            const std::string& form = forms[i];
+            const size_t cut = form.rfind(':');
+            forms.push_back(form.substr(0, cut) + "]");
+        }
+    }
+    return forms;
+}
+
+// Gives the terminal that drives a net bit the names a simulation of this netlist may show it
+// under: every net of the bit, public or private, as the whole name (a flattened gate-level
+// netlist names the net so, in the top module), by its levels (an RTL simulation, one scope per
+// instance) and with the dots of generate blocks made scopes too (a simulator that shows a
+// generate block as a module scope); and, for a cell's output, the cell's scope with the pin
+// (a gate-level simulation of the netlist shows every cell as an instance: "<cell>/Y").
+void L_LOADER::add_simulation_names(CDB_ATOM_OTERM* oterm, const L_BIT& bit, const L_CELL* cell,
+                                    size_t position) {
+    std::set<std::vector<std::string>> names;
+    const std::unordered_map<uint64_t, NET_USES>::const_iterator uses = m_net_names.find(bit.net);
+    if (uses != m_net_names.end()) {
+        for (const std::pair<size_t, size_t>& use : uses->second) {
+            const L_WIRE& net = m_nets[use.first];
+            const std::string index = l_index_text(net, use.second);
+            for (const std::string& whole : l_simulator_forms(net.name + index))
+                names.insert({whole});
+            if (net.hidden)
+                continue;
+            const L_NAME name = l_make_name(net.name, false, net.hdl, m_instances, index);
+            std::vector<std::string> levels = name.scopes;
+            levels.push_back(name.leaf);
+            names.insert(l_split_generate_dots(levels));
+            names.insert(std::move(levels));
+        }
+    }
+    if (cell != nullptr) {
+        size_t at = position;
+        for (const L_PIN& pin : cell->pins) {
+            if (!pin.output)
+                continue;
+            if (at < pin.bits.size()) {
+                const std::string leaf =
+                    pin.name + (pin.bits.size() > 1 ? "[" + std::to_string(at) + "]" : "");
+                names.insert({cell->name, leaf});
+                if (!cell->hidden) {
+                    const L_NAME name = l_make_name(cell->name, false, cell->hdl, m_instances, "");
+                    std::vector<std::string> levels = name.scopes;
+                    levels.push_back(name.leaf);
+                    levels.push_back(leaf);
+                    names.insert(std::move(levels));
+                }
+                break;
+            }
+            at -= pin.bits.size();
+        }
+    }
+    for (const std::vector<std::string>& name : names)
+        oterm->hb_add_simulation_name(name);
 }
 
 CDB_ATOM_ITERM* L_LOADER::add_reader(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE type, size_t index,
@@ -1299,6 +1406,7 @@ void L_LOADER::build_pad(size_t index) {
         // the design reads the pin, and activity given for the pin reaches its readers.
         CDB_ATOM_OTERM* combout = node->hb_add_oterm(HB_OPORT_IO_COMBOUT, 0);
         combout->hb_set_instance_name(pin_name);
+        add_simulation_names(combout, bit, nullptr, 0);
         if (bit.kind == L_BIT_NET)
             m_sources[bit.net] = combout;
     }
@@ -1329,6 +1437,7 @@ void L_LOADER::build_cell(size_t index) {
                     CDB_ATOM_OTERM* oterm =
                         node->hb_add_oterm(HB_OPORT_COMBOUT, static_cast<u16>(position));
                     oterm->hb_set_instance_name(claim_name(ranked_names(bit, cell, position)));
+                    add_simulation_names(oterm, bit, &cell, position);
                     record_output(bit, oterm);
                 }
                 ++position;
@@ -1353,6 +1462,7 @@ void L_LOADER::build_cell(size_t index) {
         CDB_ATOM_OTERM* oterm = node->hb_add_oterm(HB_OPORT_REGOUT, 0);
         oterm->hb_set_registered(true);
         oterm->hb_set_instance_name(claim_name(ranked_names(q[w], cell, w)));
+        add_simulation_names(oterm, q[w], &cell, w);
         record_output(q[w], oterm);
     }
 }
@@ -1361,8 +1471,6 @@ std::unique_ptr<HB_HOST_DESIGN> L_LOADER::build(YOSYS_JSON_LOAD_SUMMARY* summary
     m_design = std::make_unique<HB_HOST_DESIGN>(m_top.c_str());
     for (size_t n = 0; n < m_nets.size(); ++n) {
         const L_WIRE& net = m_nets[n];
-        if (net.hidden)
-            continue;
         for (size_t i = 0; i < net.bits.size(); ++i) {
             if (net.bits[i].kind == L_BIT_NET)
                 m_net_names[net.bits[i].net].emplace_back(n, i);

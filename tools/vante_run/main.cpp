@@ -10,6 +10,7 @@
 #include "hostlib_files/fio.h"
 #include "hostlib_program/host_design.h"
 #include "hostlib_reportdb/rdb.h"
+#include "hostlib_toolsettings/tset.h"
 #include "power/vante/vante_input_file_manager.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_sa_data.h"
@@ -282,6 +283,10 @@ int main(int argc, char** argv) {
         return l_exit_failed;
     }
     design->add_device(l_reference_family);
+    // Simulation names: the netlist's own, of a language that keeps letter case; the loader gave
+    // every terminal the names of the nets it drives besides its instance name.
+    if (TSET_UTIL(design->cap()).get_tool(ETI_EDA_CATEGORY_SIMULATION)->is_none())
+        hb_tset_set_tool(ETI_EDA_CATEGORY_SIMULATION, "vante_run", ETI_EDA_NETLIST_CASE_SENSITIVE);
     DEV_FAMILY_MANAGER::hb_set_trait(l_reference_family, l_trait_glitch_filtering, true);
     if (!options.quiet) {
         std::string instances;
