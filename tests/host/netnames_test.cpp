@@ -76,6 +76,31 @@ TEST_F(NetnamesTest, NamesPinsAndScopes) {
     EXPECT_TRUE(builder->is_valid_hierarchy_name("u1::Sub::", "::"));
 }
 
+TEST_F(NetnamesTest, FurtherNamesAreGivenRawAndTheirLeadingPartsAreScopes) {
+    HB_DESIGN d;
+    HB_LCELL c = d.add_lcell("u1|c");
+    HB_LCELL plain = d.add_lcell("u1|p");
+    c.out->hb_add_simulation_name({"u1", "g[0]", "p_q"});
+    c.out->hb_add_simulation_name({"$abc$7$new_n3_"});
+    WSC_HIERARCHY_BUILDER built = l_builder(d);
+    built.build();
+    ASSERT_TRUE(built.is_built_successfully());
+    MEM_STL_VECTOR<MEM_STL_STRING> names;
+    names.push_back("kept");
+    EXPECT_EQ(2u, built.get_further_signal_names(c.out, "/", names));
+    ASSERT_EQ(3u, names.size());
+    EXPECT_STREQ("kept", names[0].c_str());
+    EXPECT_STREQ("u1/g[0]/p_q", names[1].c_str());
+    EXPECT_STREQ("$abc$7$new_n3_", names[2].c_str()); // never escaped
+    EXPECT_EQ(0u, built.get_further_signal_names(plain.out, "/", names));
+    EXPECT_TRUE(built.is_valid_hierarchy_name("u1/g[0]/", "/"));
+    EXPECT_FALSE(built.is_valid_hierarchy_name("g[0]/", "/"));
+    // The own name is unchanged.
+    MEM_STL_STRING own;
+    ASSERT_TRUE(built.get_signal_hierarchical_name(c.out, "/", true, own));
+    EXPECT_STREQ("u1/c", own.c_str());
+}
+
 TEST_F(NetnamesTest, FailedBuildHasNoNames) {
     HB_DESIGN d;
     HB_LCELL c = d.add_lcell("u1|c");

@@ -395,6 +395,17 @@ TEST_F(YosysJsonLoaderTest, FlattensInstancesWithTheirNamesAndJoins) {
     const CDB_ATOM_OTERM* inner = term(terms, "t|u_a|g_blk[1].t", HB_OPORT_COMBOUT);
     ASSERT_NE(nullptr, inner);
     EXPECT_EQ("t|a", source_text(inner->get_my_node()->hb_iterms()[0]));
+    // Its simulation names: both nets whole, by levels and with the generate block's dot made a
+    // scope, the gate's cell scope with its pin (the backslashes also doubled, as a simulator
+    // writes them in an escaped name).
+    typedef std::vector<std::string> UNITS;
+    const std::set<UNITS> names(inner->hb_simulation_names().begin(),
+                                inner->hb_simulation_names().end());
+    const std::set<UNITS> expected = {
+        {"u_a.g_blk[1].t"},          {"u_a", "g_blk[1].t"}, {"u_a", "g_blk[1]", "t"},
+        {"u_a.u_b.o"},               {"u_a", "u_b", "o"},
+        {"$flatten\\u_a.\\u_b.$abc$9", "Y"}, {"$flatten\\\\u_a.\\\\u_b.$abc$9", "Y"}};
+    EXPECT_EQ(expected, names);
     const CDB_ATOM_OTERM* outer = term(terms, "t|u_a|y", HB_OPORT_COMBOUT);
     ASSERT_NE(nullptr, outer);
     EXPECT_EQ("t|u_a|g_blk[1].t", source_text(outer->get_my_node()->hb_iterms()[0]));

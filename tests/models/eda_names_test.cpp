@@ -193,6 +193,39 @@ TEST_F(EdaNamesTest, NameMapKeepsCaseForTypeThree) {
     });
 }
 
+TEST_F(EdaNamesTest, FurtherNamesMapToTheirTerminalButNeverTakeAnOwnName) {
+    l_set_simulation_tool(3);
+    NAMED_DESIGN n;
+    // odd's nets: one of its own ("u1/odd_net"), a generate-block form, and the pin name of
+    // in (an own name of another terminal, met before odd in netlist order).
+    n.odd.out->hb_add_simulation_name({"u1", "odd_net"});
+    n.odd.out->hb_add_simulation_name({"u1", "g[0].x"});
+    n.odd.out->hb_add_simulation_name({"in"});
+    // ... and upper's net that has odd's own name, met before odd.
+    n.upper.out->hb_add_simulation_name({"u1", "a~b[3]"});
+    n.sink.q->hb_add_simulation_name({"u1", "r_net"}); // no valid power term
+    BUILDER_HOLDER holder;
+    VANTE_EDA_NAME_MAP map;
+    ASSERT_TRUE(vante_eda_build_name_map(n.d.facade(), n.d.netlist(), &holder.builder, &map));
+    struct CASE {
+        const char* vcd_name;
+        CDB_ATOM_OTERM* expected;
+    };
+    const CASE cases[] = {
+        {"u1/odd_net", n.odd.out},
+        {"u1/g[0].x", n.odd.out},
+        {"in", n.in.padio},          // the pin keeps its name
+        {"u1/a~b[3]", n.upper.out},  // raw further name; odd keeps its own escaped one
+        {"\\u1/a~b [3]", n.odd.out},
+        {"u1/r_net", nullptr},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.vcd_name);
+        const VANTE_EDA_NAME_MAP::const_iterator found = map.find(c.vcd_name);
+        EXPECT_EQ(c.expected, found == map.end() ? nullptr : found->second);
+    }
+}
+
 TEST_F(EdaNamesTest, NameMapInLowerCaseForTypeTwo) {
     // The lower-case choice of the process is made here.
     EXPECT_IN_FRESH_PROCESS({

@@ -1326,7 +1326,8 @@ void L_LOADER::add_simulation_names(CDB_ATOM_OTERM* oterm, const L_BIT& bit, con
             if (at < pin.bits.size()) {
                 const std::string leaf =
                     pin.name + (pin.bits.size() > 1 ? "[" + std::to_string(at) + "]" : "");
-                names.insert({cell->name, leaf});
+                for (const std::string& form : l_simulator_forms(cell->name))
+                    names.insert({form, leaf});
                 if (!cell->hidden) {
                     const L_NAME name = l_make_name(cell->name, false, cell->hdl, m_instances, "");
                     std::vector<std::string> levels = name.scopes;

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# End-to-end tests of vante_run on the two-domain example design (examples/dual/): its netlist
+# kept hierarchical loads as its flattened form; RTL dumps of Icarus and Verilator and a gate-level
+# dump of its own netlist give values to the terminals they name; named and unnamed generate
+# blocks match in the form of either simulator.
+#   examples_test.sh <vante_run> <case>     cases: hierarchy rtl gate generate
+set -uo pipefail
+
+tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+case_name=$2
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+data=$here/data
+dual=$root/examples/dual
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# run <name> <args...>: runs the tool, which must succeed, with its output in <name>.out/.err.
+run() {
+    local name=$1
+    shift
+    "$tool" -q --no-progress "$@" >"$name.out" 2>"$name.err"
+    local status=$?
+    if [ "$status" -ne 0 ]; then
+        fail "$name: exit status $status"
+        sed 's/^/    /' "$name.err" >&2
+    fi
+}
+
+expect() {
+    if ! grep -qF -- "$3" "$1.$2"; then
+        fail "$1: std$2 does not hold \"$3\""
+        sed 's/^/    /' "$1.$2" >&2
+    fi
+}
+
+# line <saf> <name> <text>: the signal line of a name (as the file writes it, indented) is text.
+line() {
+    local got
+    got=$(grep -F -- "$2 " "$1" | grep -v '^#' | head -1)
+    [ "$got" = "$3" ] || fail "$1: line of \"$2\" is \"$got\", expected \"$3\""
+}
+
+case "$case_name" in
+hierarchy)
+    # The same activity, signal for signal, from the hierarchical and the flattened netlist.
+    run hier --vcd "$dual/dd_rtl_icarus.vcd" -o hier.saf "$dual/dd_hier.json"
+    run flat --vcd "$dual/dd_rtl_icarus.vcd" -o flat.saf "$dual/dd_hier_flat.json"
+    if ! diff <(grep -v '^# \(Signal Activity File Name\|Created\)' hier.saf | sort) \
+              <(grep -v '^# \(Signal Activity File Name\|Created\)' flat.saf | sort) >diff.txt; then
+        fail "the hierarchical and the flattened netlist give different files"
+        head -20 diff.txt >&2
+    fi
+    ;;
+rtl)
+    # Icarus: every register and pin it dumped has values; it does not dump memories, so the 8
+    # words of 4 bits of u_mem stay without.
+    run icarus --vcd "$dual/dd_rtl_icarus.vcd" -o icarus.saf "$dual/dd_hier.json"
+    expect icarus out "Unmatched names (no value from any input file): 32 pins and registers"
+    if grep -A8 'Unmatched names' icarus.out | tail -n +2 | grep -v '^    \.\.\.' |
+        grep -qv '^    dd_top|u_mem|mem\['; then
+        fail "icarus: a name other than a memory word is unmatched"
+        grep -A9 'Unmatched names' icarus.out >&2
+    fi
+    # The clocks, counted by hand over the 642 ns of the dump: clk_a toggles every 5 ns from
+    # 5 ns (128 changes, 64 high halves of 5 ns), clk_b every 7 ns from 7 ns (91 changes, 45 high
+    # halves of 7 ns and the last 5 ns).
+    line icarus.saf clk_a " clk_a 0x3 1.99377e+08 0.498442;"
+    line icarus.saf clk_b " clk_b 0x3 1.41745e+08 0.498442;"
+    # The register with an escaped name, and registers inside instances.
+    grep -q '^ err\$flag 0x3 ' icarus.saf || fail "icarus: err\$flag has no value"
+    grep -q '^  meta_q 0x3 ' icarus.saf || fail "icarus: u_we_sync|meta_q has no value"
+    # Verilator dumps the memory too: every register and pin has values.
+    run verilator --vcd "$dual/dd_rtl_verilator.vcd" -o verilator.saf "$dual/dd_hier.json"
+    expect verilator out "Unmatched names (no value from any input file): 0 pins and registers"
+    ;;
+gate)
+    # A gate-level dump of the netlist itself: at least 95 % of its terminals get values.
+    run gate --vcd "$dual/dd_gate.vcd" -o gate.saf "$dual/dd_flat.json"
+    expect gate out "Unmatched names (no value from any input file): 0 pins and registers"
+    share=$(sed -n 's/^  With simulation values: *\([0-9]*\) of \([0-9]*\) .*/\1 \2/p' gate.out)
+    if ! awk -v s="$share" 'BEGIN { split(s, x, " "); exit !(x[2] > 0 && x[1] >= 0.95 * x[2]) }'; then
+        fail "gate: only $share terminals have values"
+    fi
+    ;;
+generate)
+    # p_q of g_par[1] is 1 from 1 ns to 3 ns of a 4 ns dump (2 changes: 5e8/s, 0.5); all_q of
+    # the unnamed block genblk2 is 1 for its last ns (1 change: 2.5e8/s, 0.25). Icarus shows the
+    # blocks as named blocks, Verilator as modules.
+    for simulator in icarus verilator; do
+        run "$simulator" --vcd "$data/generate_$simulator.vcd" -o "$simulator.saf" \
+            "$dual/dd_hier.json"
+        line "$simulator.saf" "par[1]" "  par[1] 0x3 5e+08 0.5;"
+        line "$simulator.saf" "all" "  all 0x3 2.5e+08 0.25;"
+    done
+    ;;
+*)
+    echo "unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+    echo "$case_name: $failures failure(s)" >&2
+    exit 1
+fi
