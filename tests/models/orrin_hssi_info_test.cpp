@@ -7,6 +7,7 @@
 #include "hostlib_chipdb/cdb_chip_db.h"
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicegraph/dygr.h"
+#include "hostlib_devicetext/dstr_voltage_option.h"
 #include "hostlib_settings/cfg.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_fennick_hssi_info.h"
@@ -49,6 +50,7 @@ class OPEN_ORRIN : public VANTE_ORRIN_HSSI_INFO {
 public:
     using VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom;
     using VANTE_ORRIN_HSSI_INFO::propagate_bonding_index;
+    using VANTE_ORRIN_HSSI_INFO::propagate_voltage_info_from_cdb_atom_netlist_strip;
 };
 class OPEN_FENNICK : public VANTE_FENNICK_HSSI_INFO {
 public:
@@ -110,7 +112,7 @@ protected:
         hb_cfg_set("power_customer_release", "off");
         // The transceiver-gid marks last for the process: mark the gids once, so that a build
         // only overwrites them.
-        for (unsigned gid : {10u, 20u, 21u, 30u, 31u, 32u, 40u, 41u, 42u, 43u, 44u, 45u, 46u, 47u,
+        for (unsigned gid : {10u, 20u, 21u, 30u, 31u, 32u, 40u, 41u, 42u, 43u, 44u, 45u, 46u, 47u, 48u, 49u,
                              50u, 51u, 52u, DEV_ILLEGAL_GLOBAL_ID})
             vante_lib_set_is_hssi_gid(gid, false);
         m_stl_live_at_setup = MEM_MANAGER::hb_live_blocks("STL");
@@ -565,6 +567,193 @@ TEST_F(OrrinHssiInfoTest, PcieHardIpReadsClocksAndRatios) {
     EXPECT_INTERNAL_ERROR(info->fill_in_hssi_info_from_cdb_atom(&info->get_hssi_element_by_gid(46),
                                                                 atom),
                           "Invalid clock input selection in HSSI HIP!");
+}
+
+// The transceiver PLL reader takes the first valid output in the order (22, 0) to (22, 3),
+// (4139, 0), (22, 4).
+TEST_F(OrrinHssiInfoTest, PllReaderTakesItsFirstValidOutput) {
+    add_reader_blocks();
+    struct CASE {
+        const char* name;
+        std::vector<std::vector<int>> connected; // (port, index) outputs that drive a sink
+        std::vector<std::vector<int>> idle;      // outputs present but unconnected
+        std::vector<int> chosen;                 // (port, index)
+        std::vector<PARAM> params;
+        std::vector<DATUM> data;
+    };
+    const CASE cases[] = {
+        {"output (22, 2)", {{22, 2}}, {}, {22, 2}, {{'e', 20, 3}, {'e', 35, 4}},
+         {{'I', 3, 1}, {'E', 11, 3}, {'E', 2, 4}, {'D', 3, 5.0e6}, {'B', 1, 1}}},
+        {"4139 before (22, 4)", {{22, 4}, {4139, 0}}, {}, {4139, 0}, {{'i', 314, 6}},
+         {{'I', 3, 6}, {'B', 1, 1}}},
+        {"unconnected (22, 0) passed over", {{22, 3}}, {{22, 0}}, {22, 3}, {}, {{'B', 1, 1}}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        OPEN_ORRIN* info = build();
+        CDB_ATOM_NODE* pll = m_design->add_node(1, {});
+        l_set(pll, c.params);
+        std::vector<CDB_ATOM_OTERM*> outputs;
+        for (const auto& out : c.connected) {
+            outputs.push_back(m_design->add_oterm(pll, out[0], static_cast<u16>(out[1]), nullptr));
+            m_design->connect(outputs.back(), m_design->add_lcell("sink").in[0]);
+        }
+        for (const auto& out : c.idle)
+            m_design->add_oterm(pll, out[0], static_cast<u16>(out[1]), nullptr);
+        VANTE_SA_DATA store(m_design->chip_entry(), m_design->cap());
+        for (CDB_ATOM_OTERM* out : outputs)
+            store.get_output_signal_data(out)->set_toggle_rate(5.0e6f);
+        pll->hb_set_location(43, static_cast<DEV_ELEMENT_ENUM>(194));
+        info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), &store);
+        pll->hb_set_location(DEV_ILLEGAL_GLOBAL_ID, DEV_ELEMENT_NONE);
+        ELEMENT& e = info->get_hssi_element_by_gid(43);
+        l_expect(e, c.data);
+        EXPECT_EQ(pll->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(c.chosen[0]),
+                                               static_cast<u16>(c.chosen[1])),
+                  e.get_oterm_data(static_cast<DEV_POWER_HSSI_OTERM_DATA_ENUM>(0)));
+        m_model.reset();
+    }
+}
+
+// Bonding numbers: the transceiver PLLs first (a PLL of type 14 or of implementation 469 takes
+// none and uses up none), then Fennick's general-purpose PLLs of (50, 558), which its dispatcher
+// reads with the transceiver PLL reader.
+TEST_F(OrrinHssiInfoTest, BondingStagesNumberPllsInOrder) {
+    m_device->hb_basic_info()->hb_set_2d_int(
+        DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
+        {{699, 3}, {397, 3}, {694, 458}, {692, 3}, {693, 3}, {779, 458}, {194, 3}, {194, 469},
+         {50, 558}});
+    // Place order within the kind: type 14 (48), implementation 469 (49), plain (43); then 47.
+    const int plls[][3] = {{194, 48, 3}, {194, 49, 469}, {194, 43, 3}, {50, 47, 558}};
+    std::vector<CDB_ATOM_OTERM*> outputs;
+    for (const auto& p : plls) {
+        const unsigned gid = static_cast<unsigned>(p[1]);
+        place(p[0], gid, p[2]);
+        hierarchy()->hb_add_child(10, gid);
+        CDB_ATOM_NODE* pll = m_design->add_node(1, {});
+        pll->hb_set_location(gid, static_cast<DEV_ELEMENT_ENUM>(p[0]));
+        outputs.push_back(m_design->add_oterm(pll, 22, 0, nullptr));
+        m_design->connect(outputs.back(), m_design->add_lcell("sink").in[0]);
+        CGA_INTERFACE::hb_set_enum(pll, 35, gid == 48 ? 14 : 2);
+    }
+    OPEN_FENNICK info;
+    info.build_hssi_info_from_device_database(m_device);
+    VANTE_SA_DATA store(m_design->chip_entry(), m_design->cap());
+    for (CDB_ATOM_OTERM* out : outputs)
+        store.get_output_signal_data(out)->set_toggle_rate(1.0e6f);
+    info.fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), &store);
+    struct EXPECTED {
+        unsigned gid;
+        int index; // 0: none
+    };
+    const EXPECTED expected[] = {{48, 0}, {49, 0}, {43, 1}, {47, 2}};
+    for (const EXPECTED& x : expected) {
+        SCOPED_TRACE(x.gid);
+        ELEMENT& e = info.get_hssi_element_by_gid(x.gid);
+        EXPECT_TRUE(e.get_bool_data(l_bool(1)));
+        ASSERT_EQ(x.index != 0, e.is_valid_int_enum(l_int(12)));
+        if (x.index != 0) {
+            EXPECT_EQ(x.index, e.get_int_data(l_int(12)));
+        }
+    }
+}
+
+// A 10G block (698) gets fake channels of (779, 460) for its TX PMAs and takes its supply-24
+// bank from the nearer quad by INT 11 (the bottom quad when both are equally near), pushed down
+// its tree.
+TEST_F(OrrinHssiInfoTest, TenGigBlockChannelsAndBankFromTheNearerQuad) {
+    m_device->hb_basic_info()->hb_set_2d_int(
+        DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
+        {{699, 3}, {397, 3}, {694, 458}, {692, 3}, {693, 3}, {779, 458}, {698, 3}, {694, 460},
+         {779, 460}});
+    // A second quad 21 at y 1 with bank 5; quad 20 is at y 9 with bank 7.
+    place(397, 21, 3, 4, 1);
+    hierarchy()->hb_add_child(10, 21);
+    m_device->hb_pad_info()->hb_pad(21)->hb_set_int(2, 5);
+    place(698, 50, 3);
+    place(694, 51, 460);
+    place(692, 52, 3);
+    hierarchy()->hb_add_child(10, 50);
+    hierarchy()->hb_add_child(50, 51);
+    hierarchy()->hb_add_child(50, 52);
+    struct CASE {
+        int y;    // the 10G block's INT 11
+        int bank; // the INT 13 it takes
+    };
+    const CASE cases[] = {{2, 5}, {5, 5}, {8, 7}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.y);
+        m_device->hb_die_info()->hb_set_location(50, 1, c.y);
+        OPEN_ORRIN* info = build();
+        ELEMENT& block = info->get_hssi_element_by_gid(50);
+        ASSERT_EQ(1, info->get_num_hssi_elements_by_type(l_key(779, 460)));
+        ELEMENT& channel = info->get_hssi_element_by_type(l_key(779, 460), 0);
+        EXPECT_EQ(&block, channel.get_parent_element());
+        ASSERT_EQ(2u, channel.get_child_elements().size());
+        EXPECT_EQ(51u, channel.get_child_elements()[0]->get_element_gid());
+        EXPECT_EQ(52u, channel.get_child_elements()[1]->get_element_gid());
+        info->fill_in_hssi_info_from_cdb_atom_netlist(m_design->netlist(), m_sa_data.get());
+        for (ELEMENT* e : {&block, &channel, &info->get_hssi_element_by_gid(52)}) {
+            SCOPED_TRACE(e->get_element_id());
+            EXPECT_EQ(c.bank, e->get_int_data(l_int(13)));
+        }
+        m_model.reset();
+    }
+}
+
+// Supply 19 stays on while a hard IP of the strip is populated, or bonded when the region's
+// string option (1403 in region 1, 1404 in region 2) names voltage option 1.
+TEST_F(OrrinHssiInfoTest, HardIpSupplyFollowsTheRegionsStringOption) {
+    add_reader_blocks();
+    hb_dstr_set_voltage_option_string("ON", static_cast<DEV_VOLTAGE_OPTION_ENUM>(1));
+    hb_dstr_set_voltage_option_string("OFF", static_cast<DEV_VOLTAGE_OPTION_ENUM>(2));
+    struct CASE {
+        const char* name;
+        int region;
+        int option;       // the string option set (0: none)
+        const char* text; // its text
+        bool hip_populated;
+        bool off; // supply 19 switched off
+    };
+    const CASE cases[] = {
+        {"region 1, 1403 on", 1, 1403, "ON", false, false},
+        {"region 2, 1404 on", 2, 1404, "ON", false, false},
+        {"region 1 reads 1403 only", 1, 1404, "ON", false, true},
+        {"another option", 2, 1404, "OFF", false, true},
+        {"text naming no option", 1, 1403, "1.1V", false, true},
+        {"no option, populated hard IP", 2, 0, "", true, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Both options are set every time: a text naming no voltage option counts as none.
+        for (int option : {1403, 1404})
+            m_design->cap()->hb_set_string_option(option, option == c.option ? c.text : "");
+        m_design->chip_entry()->hb_clear_voltages();
+        CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(10, {l_supply(19)});
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(10, l_supply(19), l_region(c.region));
+        OPEN_ORRIN* info = build();
+        ELEMENT& strip = info->get_hssi_element_by_gid(10);
+        strip.set_bool_data(l_bool(1), true); // keeps the quads on; supply 19 ignores it
+        ELEMENT& hip = info->get_hssi_element_by_gid(46);
+        hip.set_bool_data(l_bool(0), true);
+        hip.set_bool_data(l_bool(1), c.hip_populated);
+        info->propagate_voltage_info_from_cdb_atom_netlist_strip(
+            OPEN_ORRIN::VOLTAGE_TABLE(), OPEN_ORRIN::VOLTAGE_OPTION_TABLE(), &strip);
+        std::vector<std::vector<int>> off;
+        for (const HB_VOLTAGE_SET& set : m_design->chip_entry()->hb_voltage_log())
+            if (set.voltage == 0)
+                off.push_back({static_cast<int>(set.supply), static_cast<int>(set.region)});
+        std::vector<std::vector<int>> expected;
+        if (c.off)
+            expected.push_back({19, c.region});
+        EXPECT_EQ(expected, off);
+    }
+    CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(10, l_supply(19), l_region(0));
+    OPEN_ORRIN* info = build();
+    EXPECT_INTERNAL_ERROR(info->propagate_voltage_info_from_cdb_atom_netlist_strip(
+                              OPEN_ORRIN::VOLTAGE_TABLE(), OPEN_ORRIN::VOLTAGE_OPTION_TABLE(),
+                              &info->get_hssi_element_by_gid(10)),
+                          "Unknown power region.");
 }
 
 // Each strip supply of the option rule keeps to its own region's option type, whatever the order
