@@ -76,6 +76,12 @@ public:
     const char* get_failure_text() const { return m_failure_text; }
     // The current start condition (0 INITIAL to 13 IN_VALUE_CODE).
     int get_start_condition() const;
+    // Whether the scanner stands inside a "$comment", "$date" or "$version" (at the end of the
+    // input: the file was cut inside one).
+    bool ends_inside_text_command() const {
+        const int start_condition = get_start_condition();
+        return start_condition >= 1 && start_condition <= 3;
+    }
 
     MEM_CLASS_OPERATORS("VANTE")
 

@@ -6,9 +6,17 @@
 // reported through the one missing-input-file rule of the libraries.
 #include "power/vante/vante_vcd_reader_main.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <istream>
+#include <stdexcept>
+#include <streambuf>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "hostlib_chipdb/cdb_chip_db.h"
 #include "hostlib_files/fio.h"
@@ -80,8 +88,133 @@ void l_post_failed_file(const MEM_STL_STRING& vcd_file_name,
     post_and_delete_message(vante_msg_failed_file_parsing(vcd_file_name.c_str()), nullptr);
 }
 
+// The stream buffer of a file read through its descriptor (a pipe, a FIFO, a device), front to
+// back, once; the descriptor is owned. A read error makes the stream bad, so the scanner stops.
+class VCD_DESCRIPTOR_BUF : public std::streambuf {
+public:
+    VCD_DESCRIPTOR_BUF() = default;
+    VCD_DESCRIPTOR_BUF(const VCD_DESCRIPTOR_BUF&) = delete;
+    VCD_DESCRIPTOR_BUF& operator=(const VCD_DESCRIPTOR_BUF&) = delete;
+    ~VCD_DESCRIPTOR_BUF() override { close(); }
+
+    // Opens the file without waiting for a writer and looks for its first data: true when it
+    // has some, or a writer is there to give it; false (and closed) when the file gives nothing
+    // now and no writer is there (a FIFO without writer, an empty device) or does not open.
+    bool open(const char* name) {
+        m_descriptor = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_descriptor < 0)
+            return false;
+        ssize_t got = 0;
+        do {
+            got = ::read(m_descriptor, m_block, sizeof m_block);
+        } while (got < 0 && errno == EINTR);
+        const bool writer_waits = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (got <= 0 && !writer_waits) {
+            close();
+            return false;
+        }
+        // From here on a read waits for the writer.
+        const int flags = ::fcntl(m_descriptor, F_GETFL);
+        if (flags >= 0)
+            (void)::fcntl(m_descriptor, F_SETFL, flags & ~O_NONBLOCK);
+        const size_t first = got > 0 ? static_cast<size_t>(got) : 0;
+        m_bytes_read = first;
+        setg(m_block, m_block, m_block + first);
+        return true;
+    }
+    void close() {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+    bool is_open() const { return m_descriptor >= 0; }
+    // The bytes read so far.
+    u64 bytes_read() const { return m_bytes_read; }
+
+protected:
+    int_type underflow() override {
+        if (m_descriptor < 0)
+            return traits_type::eof();
+        ssize_t got = 0;
+        do {
+            got = ::read(m_descriptor, m_block, sizeof m_block);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0)
+            throw std::runtime_error("read failed"); // the stream turns bad
+        if (got == 0)
+            return traits_type::eof();
+        m_bytes_read += static_cast<u64>(got);
+        setg(m_block, m_block, m_block + got);
+        return traits_type::to_int_type(m_block[0]);
+    }
+
+private:
+    int m_descriptor = -1; // the open file, or -1
+    u64 m_bytes_read = 0;  // bytes handed out so far
+    char m_block[65536];   // the bytes of the last read
+};
+
+} // namespace
+
+class VANTE_VCD_READER_MAIN::VCD_INPUT {
+public:
+    VCD_INPUT() : m_descriptor_stream(&m_descriptor_buf) {}
+    VCD_INPUT(const VCD_INPUT&) = delete;
+    VCD_INPUT& operator=(const VCD_INPUT&) = delete;
+
+    bool open_regular(const char* name) {
+        m_file.open(name, std::ios::in | std::ios::binary);
+        m_regular = true;
+        return m_file.is_open();
+    }
+    bool open_other(const char* name) {
+        m_regular = false;
+        return m_descriptor_buf.open(name);
+    }
+    std::istream* stream() {
+        return m_regular ? static_cast<std::istream*>(&m_file) : &m_descriptor_stream;
+    }
+    // Whether a file that is not a regular file was read and gave no data at all.
+    bool gave_no_data() const { return !m_regular && m_descriptor_buf.bytes_read() == 0; }
+    void close() {
+        if (m_regular)
+            m_file.close();
+        else
+            m_descriptor_buf.close();
+    }
+
+private:
+    bool m_regular = true;                   // a regular file, read by m_file
+    std::ifstream m_file;                    // a regular file
+    VCD_DESCRIPTOR_BUF m_descriptor_buf;     // any other file
+    std::istream m_descriptor_stream;        // over m_descriptor_buf
+};
+
+namespace {
+
+// Whether a parse of the activity scan or the transient-current job read a whole file: the
+// definitions ended (a file cut inside its header holds no value), the file did not end inside
+// a $comment, $date or $version, and a file that is not a regular one gave data. Posts 222011
+// (with a debug line of the reason) when it did not.
+bool l_read_whole_file(const MEM_STL_STRING& vcd_file_name,
+                       const VANTE_VCD_PARSER_EVENT_HANDLER* handler,
+                       const vante_vcd_lexer_yyFlexLexer* lexer, bool gave_no_data) {
+    const char* reason = nullptr;
+    if (gave_no_data)
+        reason = "gives no data";
+    else if (!handler->has_reached_end_of_definitions())
+        reason = "ends before $enddefinitions";
+    else if (lexer->ends_inside_text_command())
+        reason = "ends inside a $comment, $date or $version";
+    if (reason == nullptr)
+        return true;
+    vante_debug_print("VCD file %s %s", vcd_file_name.c_str(), reason);
+    post_and_delete_message(vante_msg_failed_file_parsing(vcd_file_name.c_str()), nullptr);
+    return false;
+}
+
 // A new scanner over an open stream. Internal error when it cannot be allocated.
-vante_vcd_lexer_yyFlexLexer* l_new_lexer(std::ifstream* stream) {
+vante_vcd_lexer_yyFlexLexer* l_new_lexer(std::istream* stream) {
     vante_vcd_lexer_yyFlexLexer* lexer = new (VANTE_MEM_TAG) vante_vcd_lexer_yyFlexLexer(stream);
     if (lexer == nullptr)
         VANTE_INTERNAL_ERROR("vante_vcd_yyFlexLexer != 0");
@@ -168,13 +301,26 @@ bool VANTE_VCD_READER_MAIN::count_lines_in_file(const MEM_STL_STRING& file_name,
 
 VANTE_VCD_READER_MAIN::VCD_FILE_STATE_ENUM
 VANTE_VCD_READER_MAIN::open_vcd_file(const MEM_STL_STRING& file_name, u64* lines_in_file,
-                                     std::ifstream* stream) {
+                                     VCD_INPUT* input) {
+    struct stat info;
+    if (::stat(file_name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+        !S_ISDIR(info.st_mode)) {
+        // A pipe, FIFO or device cannot be read twice: no line count, so no progress.
+        *lines_in_file = 0;
+        vante_debug_print("VCD file %s is not a regular file: it is read once, without progress, "
+                          "and vante_vcd_stop_after_percent has no effect on it",
+                          file_name.c_str());
+        if (input->open_other(file_name.c_str()))
+            return VCD_FILE_STATE_OPENED;
+        vante_debug_print("VCD file %s gives no data", file_name.c_str());
+        post_and_delete_message(vante_msg_failed_file_parsing(file_name.c_str()), nullptr);
+        return VCD_FILE_STATE_NOT_OPENED;
+    }
     if (!count_lines_in_file(file_name, lines_in_file))
         return VCD_FILE_STATE_NOT_FOUND;
     // A file that exists but does not open is no empty file: it fails as a file that cannot be
     // parsed.
-    stream->open(file_name.c_str(), std::ios::in | std::ios::binary);
-    if (stream->is_open())
+    if (input->open_regular(file_name.c_str()))
         return VCD_FILE_STATE_OPENED;
     l_post_failed_file(file_name, nullptr);
     return VCD_FILE_STATE_NOT_OPENED;
@@ -199,13 +345,13 @@ bool VANTE_VCD_READER_MAIN::convert_vcd_to_tbl(const MEM_STL_STRING& vcd_file_na
     if (!check_time_window(start_time, end_time))
         return false;
     u64 lines = 0;
-    std::ifstream stream;
-    if (open_vcd_file(vcd_file_name, &lines, &stream) != VCD_FILE_STATE_OPENED)
+    VCD_INPUT input;
+    if (open_vcd_file(vcd_file_name, &lines, &input) != VCD_FILE_STATE_OPENED)
         return false;
     post_and_delete_message(
         vante_msg_starting_vcd_to_tbl_conversion(vcd_file_name.c_str(), tbl_file_name.c_str()),
         nullptr);
-    vante_vcd_lexer_yyFlexLexer* lexer = l_new_lexer(&stream);
+    vante_vcd_lexer_yyFlexLexer* lexer = l_new_lexer(input.stream());
     VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR* handler = new (VANTE_MEM_TAG)
         VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR(vcd_file_name.c_str(), lines, lexer,
                                                    tbl_file_name.c_str(), m_netlist, m_facade,
@@ -215,8 +361,14 @@ bool VANTE_VCD_READER_MAIN::convert_vcd_to_tbl(const MEM_STL_STRING& vcd_file_na
         VANTE_INTERNAL_ERROR("tbl_creator != 0");
     }
     bool ok = vante_vcd_parse(lexer, handler);
-    if (!ok)
+    if (!ok) {
         l_post_failed_file(vcd_file_name, lexer);
+    } else if (input.gave_no_data()) {
+        // A file of declarations alone converts; a pipe or device that gave nothing does not.
+        vante_debug_print("VCD file %s gives no data", vcd_file_name.c_str());
+        post_and_delete_message(vante_msg_failed_file_parsing(vcd_file_name.c_str()), nullptr);
+        ok = false;
+    }
     handler->process_end_of_dump();
     // Writing the TBL file is the job: a file that could not be written fails it.
     if (!handler->is_tbl_file_written()) {
@@ -228,7 +380,7 @@ bool VANTE_VCD_READER_MAIN::convert_vcd_to_tbl(const MEM_STL_STRING& vcd_file_na
     post_and_delete_message(
         vante_msg_finished_vcd_to_tbl_conversion(vcd_file_name.c_str(), tbl_file_name.c_str()),
         nullptr);
-    stream.close();
+    input.close();
     return ok;
 }
 
@@ -268,8 +420,8 @@ bool VANTE_VCD_READER_MAIN::scan_vcd_files_for_activity(VANTE_SA_DATA* sa_data) 
         const MEM_STL_STRING start_text = l_start_time_text(input_file_data);
         const MEM_STL_STRING end_text = l_end_time_text(input_file_data);
         u64 lines = 0;
-        std::ifstream stream;
-        const VCD_FILE_STATE_ENUM state = open_vcd_file(name, &lines, &stream);
+        VCD_INPUT input;
+        const VCD_FILE_STATE_ENUM state = open_vcd_file(name, &lines, &input);
         // A file that does not open gave nothing to store; the scan goes on as after a file
         // that cannot be parsed.
         go_on = state != VCD_FILE_STATE_NOT_FOUND;
@@ -278,7 +430,7 @@ bool VANTE_VCD_READER_MAIN::scan_vcd_files_for_activity(VANTE_SA_DATA* sa_data) 
         post_and_delete_message(vante_msg_starting_vcd_stats_collection(
                                     name.c_str(), start_text.c_str(), end_text.c_str()),
                                 nullptr);
-        vante_vcd_lexer_yyFlexLexer* lexer = l_new_lexer(&stream);
+        vante_vcd_lexer_yyFlexLexer* lexer = l_new_lexer(input.stream());
         if (handler == nullptr) {
             handler = new (VANTE_MEM_TAG) VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR(
                 input_file_data, name.c_str(), lines, lexer, m_facade, sa_data, glitch_filtering);
@@ -291,6 +443,8 @@ bool VANTE_VCD_READER_MAIN::scan_vcd_files_for_activity(VANTE_SA_DATA* sa_data) 
         }
         if (!vante_vcd_parse(lexer, handler))
             l_post_failed_file(name, lexer);
+        else
+            (void)l_read_whole_file(name, handler, lexer, input.gave_no_data());
         // What was read before a parse error is stored all the same.
         go_on = handler->store_signal_activity();
         handler->process_end_of_dump();
@@ -298,7 +452,7 @@ bool VANTE_VCD_READER_MAIN::scan_vcd_files_for_activity(VANTE_SA_DATA* sa_data) 
         post_and_delete_message(vante_msg_finished_vcd_stats_collection(
                                     name.c_str(), start_text.c_str(), end_text.c_str()),
                                 nullptr);
-        stream.close();
+        input.close();
     }
 
     if (vwf_file_pending) {
@@ -341,11 +495,11 @@ bool VANTE_VCD_READER_MAIN::generate_transient_current(
             continue;
         }
         u64 lines = 0;
-        std::ifstream stream;
-        go_on = open_vcd_file(name, &lines, &stream) == VCD_FILE_STATE_OPENED;
+        VCD_INPUT input;
+        go_on = open_vcd_file(name, &lines, &input) == VCD_FILE_STATE_OPENED;
         if (!go_on)
             continue;
-        vante_vcd_lexer_yyFlexLexer* lexer = l_new_lexer(&stream);
+        vante_vcd_lexer_yyFlexLexer* lexer = l_new_lexer(input.stream());
         if (handler == nullptr) {
             handler =
                 new (VANTE_MEM_TAG) VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR(
@@ -362,9 +516,11 @@ bool VANTE_VCD_READER_MAIN::generate_transient_current(
         go_on = vante_vcd_parse(lexer, handler);
         if (!go_on)
             l_post_failed_file(name, lexer);
+        else
+            go_on = l_read_whole_file(name, handler, lexer, input.gave_no_data());
         handler->process_end_of_dump();
         delete lexer;
-        stream.close();
+        input.close();
     }
     delete handler;
     return go_on || vante_lib_get_continue_and_warn_on_failure();

@@ -1,9 +1,12 @@
 // The one implementation of the VCD reader. Every job makes its scanners and its parser event
 // handler itself and deletes them before it returns; the input stream of a file is open only while
-// that file is read. A VCD file is first counted (newlines, in 64 KB blocks) so that the handler
-// can report progress in percent of lines, then opened and parsed. A file that exists but cannot
-// be opened fails like a file that cannot be parsed (222011), never as an empty success, and a
-// scan or transient-current job refuses a record whose window ends before it starts (222004).
+// that file is read. A regular VCD file is first counted (newlines, in 64 KB blocks) so that the
+// handler can report progress in percent of lines, then opened and parsed; a pipe, FIFO or device
+// is read once, without count. A file that exists but cannot be opened or gives no data fails
+// like a file that cannot be parsed (222011), never as an empty success; so does, in the scan and
+// the transient-current job, a file that never reaches "$enddefinitions $end" or ends inside a
+// "$comment", "$date" or "$version"; and a scan or transient-current job refuses a record whose
+// window ends before it starts (222004).
 #pragma once
 
 #include <cstdint>
@@ -57,9 +60,15 @@ private:
         VCD_FILE_STATE_NOT_OPENED = 2, // exists but does not open: 222011 posted
         VCD_FILE_STATE_MAX = 3
     };
-    // Counts the lines of the file into *lines_in_file and opens it into *stream.
+    // The open input of a VCD file: a regular file, or another kind of file (a pipe, a FIFO, a
+    // device) read once through its descriptor.
+    class VCD_INPUT;
+    // Opens the file into *input. A regular file is counted into *lines_in_file first; any other
+    // file is not (it could not be read twice): *lines_in_file is 0, so the handler reports no
+    // progress and vante_vcd_stop_after_percent has no effect on it (a debug line says so), and a
+    // FIFO or device that gives no data (no writer, or at its end at once) does not open.
     VCD_FILE_STATE_ENUM open_vcd_file(const MEM_STL_STRING& file_name, u64* lines_in_file,
-                                      std::ifstream* stream);
+                                      VCD_INPUT* input);
     // Whether a window from start_time to end_time (either may be null) is sound: false, with
     // 222004 posted and status 2, when both times are given and the end lies before the start.
     bool check_time_window(const BIG_TIME* start_time, const BIG_TIME* end_time);

@@ -2,12 +2,14 @@
 // continue-and-warn switch, the window texts of the scan's messages and the refusal of a window
 // that ends before it starts, two files of one file set from the reader into the averaged store,
 // the conversion with its messages and failures, the transient-current job's stop rule, the
-// waveform branch, the status of each job, and the internal errors of broken arguments and
-// failed allocations.
+// waveform branch, the status of each job, files cut before their values, pipes, FIFOs and
+// devices read once, and the internal errors of broken arguments and failed allocations.
 #include "power/vante/vante_vcd_reader.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -355,13 +357,103 @@ TEST_F(VcdReaderTest, AWindowThatEndsBeforeItStartsStopsTheScan) {
     }
 }
 
-TEST_F(VcdReaderTest, AnEmptyFileIsScannedWithoutProgress) {
+// A file that never reaches its values (empty, cut inside its header, or declarations alone) or
+// is cut inside a comment is a failed file of the scan and of the transient-current job; the
+// conversion still takes a file of declarations alone.
+TEST_F(VcdReaderTest, AFileCutBeforeItsValuesIsAFailedFileOfTheScan) {
     HB_TEMP_CWD cwd;
-    l_write("empty.vcd", "");
-    L_SETUP setup({"empty.vcd"});
-    EXPECT_TRUE(setup.reader->scan_vcd_files_for_activity(setup.store));
-    EXPECT_MSG_IDS({222002, 222003});
-    EXPECT_TRUE(setup.design.facade()->hb_progress_log().empty());
+    l_copy_data_files();
+    const char* const texts[] = {
+        "",
+        "$date\n   cut inside the date",
+        "$comment\n   cut inside a comment",
+        "$timescale 1 ns $end\n$scope module top $end\n$var wire 1 ! a $end\n$upscope $end\n",
+        "$var wire 1 ! a $end\n$enddefinitions $end\n#0\n1!\n#10\n$comment cut",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        reset_host();
+        l_write("cut.vcd", text);
+        L_SETUP setup({"cut.vcd", "one.vcd"});
+        // The scan goes on with the next file.
+        EXPECT_TRUE(setup.reader->scan_vcd_files_for_activity(setup.store));
+        EXPECT_MSG_IDS({222002, 222011, 222003, 222002, 222003});
+        EXPECT_EQ("Can't parse VCD file \"cut.vcd\"", find_msg(222011)->text);
+        EXPECT_FLOAT_EQ(50.0f, setup.record(1)->get_toggle_percentage());
+
+        // The transient-current job stops at it.
+        hb_msg_clear();
+        HOST_SIGNAL_ENERGY_TABLE energies;
+        const double step_duration = 1.0;
+        const double second_value = 0.0;
+        MEM_STL_VECTOR<double> times;
+        MEM_STL_VECTOR<double> currents;
+        EXPECT_FALSE(setup.reader->generate_transient_current(
+            setup.store, energies, &step_duration, &second_value, &times, &currents, false));
+        EXPECT_MSG_IDS({222011});
+    }
+    // The conversion of an empty file or of declarations alone gives the header alone.
+    for (const char* text : {texts[0], texts[3]}) {
+        SCOPED_TRACE(text);
+        reset_host();
+        l_write("cut.vcd", text);
+        L_SETUP setup({});
+        EXPECT_TRUE(setup.reader->convert_vcd_to_tbl("cut.vcd", "cut.tbl", nullptr, nullptr));
+        EXPECT_MSG_IDS({222000, 222001});
+    }
+}
+
+// A pipe, a FIFO or a device is read once, without a line count: the values are those of the same
+// text in a regular file, and the progress bar stays still. One that gives no data (a FIFO
+// without writer, an empty device) is a file that cannot be read; no read waits for a writer
+// that is not there.
+TEST_F(VcdReaderTest, PipesFifosAndDevicesAreReadOnce) {
+    HB_TEMP_CWD cwd;
+    l_copy_data_files();
+    // A pipe holding one.vcd, known by its descriptor's path as a shell gives it for <(...).
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    const std::string text = cwd.read("one.vcd");
+    ASSERT_EQ(static_cast<ssize_t>(text.size()), write(ends[1], text.data(), text.size()));
+    close(ends[1]);
+    const std::string pipe_name = "/dev/fd/" + std::to_string(ends[0]);
+    {
+        L_SETUP setup({pipe_name});
+        EXPECT_TRUE(setup.reader->scan_vcd_files_for_activity(setup.store));
+        EXPECT_MSG_IDS({222002, 222003});
+        // one.vcd: a is 1 for all 40 ns, b for 10 of them with two transitions in 40 ns.
+        EXPECT_FLOAT_EQ(1.0f, setup.data(setup.a)->get_static_probability());
+        EXPECT_FLOAT_EQ(0.25f, setup.data(setup.b)->get_static_probability());
+        EXPECT_FLOAT_EQ(5e7f, setup.data(setup.b)->get_toggle_rate());
+        EXPECT_TRUE(setup.design.facade()->hb_progress_log().empty());
+        EXPECT_TRUE(has_debug_line_containing(
+            "is not a regular file: it is read once, without progress, and "
+            "vante_vcd_stop_after_percent has no effect on it"));
+    }
+    close(ends[0]);
+
+    ASSERT_EQ(0, mkfifo("no_writer.vcd", 0600));
+    struct CASE {
+        const char* name;
+        std::vector<unsigned> scan_ids;
+    };
+    const CASE cases[] = {
+        {"no_writer.vcd", {222011}},
+        {"/dev/null", {222011}},
+        // Its first byte is no character of a VCD file.
+        {"/dev/zero", {222002, 222007, 222011, 222003}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_host();
+        L_SETUP setup({c.name});
+        EXPECT_TRUE(setup.reader->scan_vcd_files_for_activity(setup.store));
+        EXPECT_MSG_IDS(c.scan_ids);
+        hb_msg_clear();
+        EXPECT_FALSE(setup.reader->convert_vcd_to_tbl(c.name, "x.tbl", nullptr, nullptr));
+        const std::vector<unsigned> ids = hb_msg_posted_ids();
+        EXPECT_EQ(1, std::count(ids.begin(), ids.end(), 222011u));
+    }
 }
 
 TEST_F(VcdReaderTest, NoVcdFileIsASuccess) {
