@@ -22,11 +22,6 @@
 #include "power/vante/vante_saf_reader.h"
 #include "testsupport/hb_design.h"
 
-#ifdef VANTE_FUZZ_REPLAY_MAIN
-#include <filesystem>
-#include <iterator>
-#endif
-
 namespace {
 
 // The file every input is written to, made once per process and removed at its end.
@@ -109,26 +104,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-#ifdef VANTE_FUZZ_REPLAY_MAIN
-namespace {
-void l_run_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-} // namespace
-
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path path(argv[i]);
-        if (std::filesystem::is_directory(path)) {
-            for (const auto& entry : std::filesystem::directory_iterator(path))
-                if (entry.is_regular_file())
-                    l_run_file(entry.path());
-        } else {
-            l_run_file(path);
-        }
-    }
-    return 0;
-}
-#endif
+#include "fuzz_replay_main.h"

@@ -16,12 +16,6 @@
 #include "power/vante/vante_vcd_parser.h"
 #include "power/vante/vante_vcd_parser_event_handler.h"
 
-#ifdef VANTE_FUZZ_REPLAY_MAIN
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#endif
-
 namespace {
 
 // Frees every text; answers true to every operation.
@@ -80,26 +74,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-#ifdef VANTE_FUZZ_REPLAY_MAIN
-namespace {
-void l_run_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-} // namespace
-
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path path(argv[i]);
-        if (std::filesystem::is_directory(path)) {
-            for (const auto& entry : std::filesystem::directory_iterator(path))
-                if (entry.is_regular_file())
-                    l_run_file(entry.path());
-        } else {
-            l_run_file(path);
-        }
-    }
-    return 0;
-}
-#endif
+#include "fuzz_replay_main.h"

@@ -161,8 +161,9 @@ TEST_F(VanteRunSdcTest, ReadsAFileOrSaysItCannot) {
     ASSERT_EQ(sdc.clocks.size(), 1u);
     EXPECT_EQ(sdc.clocks[0].period_ps, 4000);
     EXPECT_FALSE(vante_run_read_sdc_file("missing.sdc", &sdc, &error));
-    EXPECT_EQ(error, "missing.sdc:0: cannot read the SDC file");
+    EXPECT_EQ(error, "missing.sdc:0: cannot read the SDC file: no such file");
     EXPECT_FALSE(vante_run_read_sdc_file(".", &sdc, &error));
+    EXPECT_EQ(error, ".:0: cannot read the SDC file: it is a directory");
 }
 
 TEST_F(VanteRunSdcTest, ClockTextsGiveAPortClock) {

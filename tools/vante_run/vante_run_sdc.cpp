@@ -1,15 +1,18 @@
 // SDC clocks and --clock options into the host's clock settings.
 #include "vante_run/vante_run_sdc.h"
 
+#include "hostlib_files/fio.h"
+
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
+
+// The largest SDC file read: constraint files are small, a device or a growing file is not one.
+constexpr size_t l_max_sdc_bytes = size_t{64} << 20;
 
 // One word of a command: its text (braces and brackets removed from the outside) and its form.
 enum WORD_FORM { WORD_PLAIN, WORD_BRACED, WORD_BRACKETED };
@@ -328,16 +331,13 @@ bool vante_run_read_sdc_text(const std::string& text, const std::string& source,
 }
 
 bool vante_run_read_sdc_file(const std::string& path, VANTE_RUN_SDC* sdc, std::string* error) {
-    std::error_code code;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in && !std::filesystem::is_directory(path, code))
-        text << in.rdbuf();
-    if (!in || in.bad() || std::filesystem::is_directory(path, code)) {
-        *error = path + ":0: cannot read the SDC file";
+    std::string text;
+    std::string reason;
+    if (!fio_read_whole_file(path.c_str(), l_max_sdc_bytes, &text, &reason)) {
+        *error = path + ":0: cannot read the SDC file: " + reason;
         return false;
     }
-    return vante_run_read_sdc_text(text.str(), path, sdc, error);
+    return vante_run_read_sdc_text(text, path, sdc, error);
 }
 
 bool vante_run_parse_clock_text(const std::string& text, TDC_CLOCK_SETTING* clock,
