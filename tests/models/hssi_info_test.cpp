@@ -362,39 +362,41 @@ TEST_F(HssiInfoTest, BondingWalkPassesThroughAndEndsOnCycles) {
 }
 
 TEST_F(HssiInfoTest, SupplyRowsFromTheSupplyTables) {
-    usual_die();
-    OPEN_INFO* info = model();
-    info->build_hssi_info_from_device_database(device());
-    const size_t stl_before = MEM_MANAGER::hb_live_blocks("STL");
-    VANTE_POWER_SUPPLY_INFO::cache_power_supply_data(device());
-    VANTE_POWER_SUPPLY_INFO::set_gid_power_region(20, static_cast<DEV_POWER_SUPPLY_ENUM>(10),
-                                                  static_cast<DEV_POWER_REGION_ENUM>(14));
-    VANTE_POWER_SUPPLY_INFO::set_gid_power_region(20, static_cast<DEV_POWER_SUPPLY_ENUM>(24),
-                                                  static_cast<DEV_POWER_REGION_ENUM>(2));
-    m_stl_live_at_setup += MEM_MANAGER::hb_live_blocks("STL") - stl_before;
-    CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(
-        20, {static_cast<DEV_POWER_SUPPLY_ENUM>(10), static_cast<DEV_POWER_SUPPLY_ENUM>(24)});
+    // The supply tables are a process-wide cache that outlives the device of the test: they are
+    // read in a process of their own.
+    EXPECT_IN_FRESH_PROCESS({
+        usual_die();
+        OPEN_INFO* info = model();
+        info->build_hssi_info_from_device_database(device());
+        VANTE_POWER_SUPPLY_INFO::cache_power_supply_data(device());
+        VANTE_POWER_SUPPLY_INFO::set_gid_power_region(20, static_cast<DEV_POWER_SUPPLY_ENUM>(10),
+                                                      static_cast<DEV_POWER_REGION_ENUM>(14));
+        VANTE_POWER_SUPPLY_INFO::set_gid_power_region(20, static_cast<DEV_POWER_SUPPLY_ENUM>(24),
+                                                      static_cast<DEV_POWER_REGION_ENUM>(2));
+        CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(
+            20, {static_cast<DEV_POWER_SUPPLY_ENUM>(10), static_cast<DEV_POWER_SUPPLY_ENUM>(24)});
 
-    ELEMENT& pma = info->get_hssi_element_by_gid(20);
-    info->set_up_hssi_element_voltage_data(&pma);
-    EXPECT_EQ((ELEMENT::INT_TABLE{{10, 900}, {24, 0}}),
-              pma.get_2d_int_data(DEV_POWER_HSSI_2D_INT_POWER_SUPPLIES));
+        ELEMENT& pma = info->get_hssi_element_by_gid(20);
+        info->set_up_hssi_element_voltage_data(&pma);
+        EXPECT_EQ((ELEMENT::INT_TABLE{{10, 900}, {24, 0}}),
+                  pma.get_2d_int_data(DEV_POWER_HSSI_2D_INT_POWER_SUPPLIES));
 
-    // VCCEHT from the element's own level replaces the region's voltage of supply 24.
-    pma.set_enum_data(DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE, 11);
-    info->set_up_hssi_element_voltage_data(&pma);
-    EXPECT_EQ((ELEMENT::INT_TABLE{{10, 900}, {24, 1100}}),
-              pma.get_2d_int_data(DEV_POWER_HSSI_2D_INT_POWER_SUPPLIES));
-    pma.set_enum_data(DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE, 4);
-    EXPECT_INTERNAL_ERROR(
-        info->set_up_hssi_element_voltage_data(&pma),
-        "CUT_VOLTAGE_UTIL::get_int_voltage_from_dev_enum( static_cast<DEV_VOLTAGE_ENUM>( "
-        "hssi_element->get_enum_data( DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE ) ), &voltage )");
+        // VCCEHT from the element's own level replaces the region's voltage of supply 24.
+        pma.set_enum_data(DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE, 11);
+        info->set_up_hssi_element_voltage_data(&pma);
+        EXPECT_EQ((ELEMENT::INT_TABLE{{10, 900}, {24, 1100}}),
+                  pma.get_2d_int_data(DEV_POWER_HSSI_2D_INT_POWER_SUPPLIES));
+        pma.set_enum_data(DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE, 4);
+        EXPECT_INTERNAL_ERROR(
+            info->set_up_hssi_element_voltage_data(&pma),
+            "CUT_VOLTAGE_UTIL::get_int_voltage_from_dev_enum( static_cast<DEV_VOLTAGE_ENUM>( "
+            "hssi_element->get_enum_data( DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE ) ), &voltage )");
 
-    // An element without supplies keeps its rows as they were.
-    ELEMENT& other = info->get_hssi_element_by_gid(21);
-    info->set_up_hssi_element_voltage_data(&other);
-    EXPECT_FALSE(other.is_valid_2d_int_enum(DEV_POWER_HSSI_2D_INT_POWER_SUPPLIES));
+        // An element without supplies keeps its rows as they were.
+        ELEMENT& other = info->get_hssi_element_by_gid(21);
+        info->set_up_hssi_element_voltage_data(&other);
+        EXPECT_FALSE(other.is_valid_2d_int_enum(DEV_POWER_HSSI_2D_INT_POWER_SUPPLIES));
+    });
 }
 
 TEST_F(HssiInfoTest, CopiesOwnTheirElements) {
