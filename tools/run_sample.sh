@@ -9,7 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
 build="$root/build-sample"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target vante_run -j "$(nproc)"
+# Quiet unless the build fails: then its whole output is shown.
+if ! log=$(cmake --build "$build" --target vante_run -j "$(nproc)" 2>&1); then
+    echo "$log" >&2
+    exit 1
+fi
 output=$(realpath -m "${1:-$build/sample_top.saf}")
 # From the root of the tree, so that the report names the sample's files by their short paths.
 cd "$root"

@@ -1,10 +1,14 @@
-// Build information: a fixed version text and the build's source-control header text, which a
+// Build information: the version text of the project's version (VANTE_VERSION, set by the build) and the build's source-control header text, which a
 // test may replace until the next reset.
 #include "hostlib_buildinfo/ver.h"
 
 #include "hostlib_common/host_reset.h"
 
 #include <string>
+
+#ifndef VANTE_VERSION
+#error "VANTE_VERSION, the project's version, is set by the build"
+#endif
 
 namespace {
 
@@ -32,7 +36,7 @@ struct RESET_REGISTRATION {
 } // namespace
 
 const char* ver_get_full_version(bool /*with_build*/) {
-    return "Version 1.0.0 Build 1 (reference host)";
+    return "Version " VANTE_VERSION " (reference host)";
 }
 
 const char* ver_get_source_control_header() {

@@ -5,8 +5,9 @@
 
 #include "hostlib_common/host_export.h"
 
-// The full version text, "Version 1.0.0 Build 1 (reference host)". The flag is accepted for
-// compatibility and does not change the text.
+// The full version text, "Version <the project's version> (reference host)", e.g.
+// "Version 0.1.0 (reference host)". The flag is accepted for compatibility and does not change
+// the text.
 HOST_API const char* ver_get_full_version(bool with_build);
 
 // The source-control header text of the build: "" normally; in a customer-release build

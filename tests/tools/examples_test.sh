@@ -3,7 +3,7 @@
 # kept hierarchical loads as its flattened form; RTL dumps of Icarus and Verilator and a gate-level
 # dump of its own netlist give values to the terminals they name; named and unnamed generate
 # blocks match in the form of either simulator.
-#   examples_test.sh <vante_run> <case>     cases: hierarchy rtl gate generate
+#   examples_test.sh <vante_run> <case>     cases: hierarchy rtl gate generate window
 set -uo pipefail
 
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -99,6 +99,25 @@ generate)
             "$dual/dd_hier.json"
         line "$simulator.saf" "par[1]" "  par[1] 0x3 5e+08 0.5;"
         line "$simulator.saf" "all" "  all 0x3 2.5e+08 0.25;"
+    done
+    ;;
+window)
+    # From 100 ns to 300 ns: clk_a changes at every multiple of 5 ns in the window, ends
+    # included (41 changes in 200 ns), high half the time; clk_b changes at the multiples of 7
+    # from 105 to 294 (28 changes), high for 14 of its 7 ns halves (98 ns).
+    run window --window 100ns 300ns --vcd "$dual/dd_rtl_icarus.vcd" -o window.saf \
+        "$dual/dd_hier.json"
+    expect window out "| 100 ns     | 300 ns   |"
+    line window.saf clk_a " clk_a 0x3 2.05e+08 0.5;"
+    line window.saf clk_b " clk_b 0x3 1.4e+08 0.49;"
+    # A window needs files of the command line to apply to, and two values.
+    for args in "--window 1us 2us --saf x.saf" "--window 1us --vcd x.vcd" \
+        "--window 1us 2us --vcd x.vcd --project p.prj"; do
+        # shellcheck disable=SC2086 # the words of one case are split on purpose
+        "$tool" $args "$dual/dd_hier.json" >usage.out 2>usage.err
+        status=$?
+        [ "$status" -eq 2 ] || fail "\"$args\": exit status $status, expected 2"
+        grep -q -- "--window" usage.err || fail "\"$args\": the error does not name --window"
     done
     ;;
 *)

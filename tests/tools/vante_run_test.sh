@@ -55,6 +55,11 @@ expect_not() {
     fi
 }
 
+# expect_file_line <file> <line>: the file has the line.
+expect_file_line() {
+    grep -qxF -- "$2" "$1" || fail "$1 has no line \"$2\""
+}
+
 # A written file with the lines that change from run to run masked.
 masked() {
     sed -e 's/^# Signal Activity File Name: .*/# Signal Activity File Name: <masked>/' \
@@ -117,6 +122,12 @@ usage)
     run missing_value 2 "$sample/sample.json" --vcd
     expect missing_value err "option --vcd needs a value"
     run two_netlists 2 --vcd x.vcd a.json b.json
+    # One version everywhere: --version and the header of a written file show the same text.
+    run version 0 --version
+    version=$(sed -n 's/^vante_run //p' version.out)
+    [ -n "$version" ] || fail "version: no version text"
+    run versioned 0 -q --vcd "$sample/sample.vcd" -o versioned.saf "$sample/sample.json"
+    expect_file_line versioned.saf "# Created By: \"$version\""
     ;;
 sample_vcd)
     run sample 0 --vcd "$sample/sample.vcd" -o sample.saf "$sample/sample.json"

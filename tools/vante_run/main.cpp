@@ -6,6 +6,7 @@
 // status 0 on success, 1 when the analysis fails (the messages say why), 2 for a bad command line.
 #include "design_loader/yosys_json_loader.h"
 #include "hostlib_assignments/acf.h"
+#include "hostlib_buildinfo/ver.h"
 #include "hostlib_device/dev_family.h"
 #include "hostlib_files/fio.h"
 #include "hostlib_program/host_design.h"
@@ -111,6 +112,20 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
             design->cap()->hb_set_string_option(l_option_top_entity, top);
     }
 
+    // A window for the VCD files of the command line: they are read as entries of a project.
+    const bool windowed = !options.window_start.empty();
+    if (windowed) {
+        std::string text;
+        for (const std::string& file : options.vcd_files)
+            text += "file \"" + file + "\" type vcd start " + options.window_start + " end " +
+                    options.window_end + "\n";
+        std::string error;
+        if (!vante_run_load_project_text(text, "--window", "", root_name, nullptr, &error)) {
+            l_error(error);
+            return l_exit_failed;
+        }
+    }
+
     // The input-file manager: the project's assignments, then the command line's files.
     VANTE_INPUT_FILE_MANAGER* manager = vante_create_vante_input_file_manager(facade);
     if (manager == nullptr) {
@@ -128,7 +143,7 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
     const std::unique_ptr<VANTE_SA_DATA> store_owner(sa_data);
 
     bool ok = true;
-    if (!options.project.empty())
+    if (!options.project.empty() || windowed)
         ok = manager->load_input_file_assignments();
     const bool glitch_filtering = true;
     const bool* glitch = options.glitch_filtering ? &glitch_filtering : nullptr;
@@ -138,7 +153,7 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
             names.emplace_back(name.c_str());
         ok = manager->set_input_files_from_command_line(false, names, glitch);
     }
-    if (ok && !options.vcd_files.empty()) {
+    if (ok && !options.vcd_files.empty() && !windowed) {
         MEM_STL_VECTOR<MEM_STL_STRING> names;
         for (const std::string& name : options.vcd_files)
             names.emplace_back(name.c_str());
@@ -256,6 +271,10 @@ int main(int argc, char** argv) {
         l_error(reason);
         std::fprintf(stderr, "Try 'vante_run --help'.\n");
         return l_exit_usage;
+    }
+    if (options.version) {
+        std::printf("vante_run %s\n", ver_get_full_version(true));
+        return l_exit_success;
     }
     if (options.help) {
         std::printf("%s", vante_run_usage().c_str());

@@ -20,6 +20,10 @@ bool l_value_option(const std::string& name, VANTE_RUN_OPTIONS* options, std::st
         *single = &options->top;
     else if (name == "--output" || name == "-o")
         *single = &options->output;
+    else if (name == "--json")
+        *single = &options->json;
+    else if (name == "--name-matching-files")
+        *single = &options->name_matching_dir;
     else
         return false;
     return true;
@@ -32,6 +36,10 @@ bool vante_run_parse_options(const std::vector<std::string>& args, VANTE_RUN_OPT
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             options->help = true;
+            return true;
+        }
+        if (arg == "--version") {
+            options->version = true;
             return true;
         }
     }
@@ -54,6 +62,22 @@ bool vante_run_parse_options(const std::vector<std::string>& args, VANTE_RUN_OPT
             value = arg.substr(equals + 1);
             arg = arg.substr(0, equals);
             has_value = true;
+        }
+        if (arg == "--window" && !has_value) {
+            // Two values: the start and the end of the window.
+            if (i + 2 >= args.size() || args[i + 1].empty() || args[i + 2].empty() ||
+                args[i + 1].compare(0, 2, "--") == 0 || args[i + 2].compare(0, 2, "--") == 0) {
+                *reason = "option --window needs two values, START and END";
+                return false;
+            }
+            if (!options->window_start.empty()) {
+                *reason = "option --window is given twice";
+                return false;
+            }
+            options->window_start = args[i + 1];
+            options->window_end = args[i + 2];
+            i += 2;
+            continue;
         }
         std::string* single = nullptr;
         std::vector<std::string>* list = nullptr;
@@ -122,6 +146,28 @@ bool vante_run_parse_options(const std::vector<std::string>& args, VANTE_RUN_OPT
     if (!vante_run_check_road_options(options->roads, options->vcd_files,
                                       !options->project.empty(), reason))
         return false;
+    if (!options->window_start.empty()) {
+        if (options->vcd_files.empty()) {
+            *reason = "--window applies to the --vcd files, and none is given";
+            return false;
+        }
+        if (!options->project.empty()) {
+            *reason = "--window applies to the --vcd files of the command line; a project file "
+                      "gives the windows of its own entries";
+            return false;
+        }
+        if (options->glitch_filtering) {
+            *reason = "--window and --glitch-filtering exclude each other (files with a window "
+                      "are read as project entries, which filter no glitches)";
+            return false;
+        }
+        for (const std::string& file : options->vcd_files) {
+            if (file.find('"') != std::string::npos) {
+                *reason = "--window: the file name " + file + " holds a quote";
+                return false;
+            }
+        }
+    }
     if (options->no_output && !options->output.empty()) {
         *reason = "--output and --no-output exclude each other";
         return false;
@@ -153,10 +199,17 @@ std::string vante_run_usage() {
            "  --top MODULE          the module of the netlist to load (default: the top module)\n"
            "  -o, --output FILE     the Signal Activity File to write (default: <top>.saf)\n"
            "  --no-output           write no Signal Activity File\n"
+           "  --window START END    read the --vcd files only from START to END (times with\n"
+           "                        a unit, as in project files: --window 20us 35us)\n"
            "  --glitch-filtering    filter glitches in the VCD files of the command line\n"
            "  --continue-on-missing a missing input file is a warning and the run goes on\n"
            "  -q, --quiet           leave info messages out\n"
            "  --no-progress         draw no progress bar\n"
+           "  --json FILE           write the summary and the per-file report as JSON to FILE\n"
+           "  --name-matching-files DIR\n"
+           "                        write the three name-matching files of the VCD files into\n"
+           "                        DIR, every name in full\n"
+           "  --version             the version of the program\n"
            "  -h, --help            this text\n"
            "\n"
            "Exit status: 0 the analysis succeeded, 1 it failed (the messages say why), 2 the\n"

@@ -22,12 +22,18 @@ struct VANTE_RUN_OPTIONS {
     bool quiet = false;                 // leave info messages out
     bool progress = true;               // draw the progress bar on a terminal
     bool help = false;                  // --help given
+    bool version = false;               // --version given
+    std::string window_start;           // --window: start of the window of the --vcd files
+    std::string window_end;             // --window: its end ("" = no window)
+    std::string json;                   // --json: file of the summary for scripts; "" = none
+    std::string name_matching_dir;      // --name-matching-files: directory; "" = none
     VANTE_RUN_ROAD_OPTIONS roads;       // clocks, TBL table and transient current
 };
 
 // Reads the arguments after the program name. False with a reason for an unknown option, an
 // option without its value, no netlist or more than one, or no input files (none of --vcd, --saf,
-// --project, --sdc and --clock); --help is always accepted and makes the rest unchecked.
+// --project, --sdc and --clock); --help and --version are always accepted and make the rest
+// unchecked.
 bool vante_run_parse_options(const std::vector<std::string>& args, VANTE_RUN_OPTIONS* options,
                              std::string* reason);
 
