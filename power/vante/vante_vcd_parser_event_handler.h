@@ -223,6 +223,11 @@ protected:
     // VANTE_VCD_MAX_RANGE_BITS matches nothing (a debug line says so) and answers 0.
     u32 match_declared_bits(const char* type_text, u32 size, const char* reference_name,
                             const char* index_text, MEM_STL_VECTOR<DECLARED_BIT>* bits);
+    // The bits of the range [low, high] that some column may find under reference + "[bit]",
+    // ascending, so a wide range costs what the design's bus costs; false (every bit is to be
+    // looked up) for a narrow range or a name whose lookups a bus index cannot tell by bit.
+    bool collect_candidate_bits(const MEM_STL_STRING& reference, long long low, long long high,
+                                MEM_STL_VECTOR<long long>* candidates);
     // One variable per terminal and file record: whether a new record at position takes the
     // terminal of bit in its column. The variable whose scopes moved the walk furthest wins (then
     // the one in the deeper scope of the file), the first declared on a tie; when the new record
@@ -350,11 +355,6 @@ private:
     // How deep a column's walk is: the scopes that moved it (its hierarchy place or its
     // simulation path) in the high half, its open scopes in the low half.
     u32 walk_depth(u32 column) const;
-    // The bits of the range [low, high] that some column may find under reference + "[bit]",
-    // ascending; every bit when the range is narrow. False when the names cannot be told apart
-    // by their bit (then every bit is to be looked up).
-    bool collect_candidate_bits(const MEM_STL_STRING& reference, long long low, long long high,
-                                MEM_STL_VECTOR<long long>* candidates);
     // The bus bits under the names of the children of an instance (built on first use).
     const BUS_BITS& child_bus_bits(const HDB_INSTANCE_NAME* instance);
     // terminal and file id -> (walk depth, position) of the record that holds the terminal

@@ -146,7 +146,12 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR::process_var(char* type_text, u3
                               index_text, reference_name, VANTE_VCD_MAX_RANGE_BITS);
         } else {
             bool appended = false;
-            for (long long bit = lsb; bit <= msb; ++bit) {
+            // Only the design's bits of a wide range are looked up.
+            MEM_STL_VECTOR<long long> candidates;
+            const bool filtered = collect_candidate_bits(reference, lsb, msb, &candidates);
+            const long long count = filtered ? static_cast<long long>(candidates.size()) : width;
+            for (long long i = 0; i < count; ++i) {
+                const long long bit = filtered ? candidates[static_cast<size_t>(i)] : lsb + i;
                 MEM_STL_STRING name = reference;
                 name += "[";
                 name += std::to_string(bit).c_str();

@@ -234,6 +234,8 @@ TEST_F(TblCreatorTest, RangesMakeBitsOnlyWhenTheyDescend) {
         {"mixed signs [3:-2] make nothing", "$var wire 6 # x [3:-2] $end", "b11 #", "", ""},
         {"a range of 2^31 bits makes nothing", "$var wire 1 # bus [2147483647:0] $end", "b1 #",
          "", ""},
+        {"a wide range finds the design's bits", "$var wire 4 # bus [4095:0] $end",
+         "b110 #", " top|bus[0] top|bus[1] top|bus[2]", " 0 1 1"},
         {"a number beyond an int is a name", "$var wire 1 # bus [4294967296:0] $end", "1#", "",
          ""},
     };
