@@ -137,7 +137,7 @@ void VANTE_BCM_MANAGER::check_position(int x, int y) const {
         VANTE_INTERNAL_ERROR("y >= 0 && y < ny");
 }
 
-U2B_BCM_CONTENT* VANTE_BCM_MANAGER::get_bcm(const CDB_ATOM_NODE* atom) const {
+U2B_BCM_CONTENT* VANTE_BCM_MANAGER::get_bcm(CDB_ATOM_NODE* atom) const {
     int x = 0;
     int y = 0;
     int sub_position = 0;
@@ -162,7 +162,7 @@ CDB_ATOM_NODE* VANTE_BCM_MANAGER::get_bcm_atom(int x, int y) const {
     return atom;
 }
 
-int VANTE_BCM_MANAGER::get_int_data(const CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id) const {
+int VANTE_BCM_MANAGER::get_int_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id) const {
     BXT_ENUM_TYPE value;
     bool success = m_cga_interface->get_enum_data(atom, id, value);
     if (!(success == true))

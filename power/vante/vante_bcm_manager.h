@@ -34,14 +34,20 @@ public:
 
     // The content at the atom's (x, y); null when empty. Internal error for a null atom, an
     // unplaced atom or a position outside the grid.
-    U2B_BCM_CONTENT* get_bcm(const CDB_ATOM_NODE* atom) const;
+    U2B_BCM_CONTENT* get_bcm(CDB_ATOM_NODE* atom) const;
+    U2B_BCM_CONTENT* get_bcm(const CDB_ATOM_NODE* atom) const {
+        return get_bcm(const_cast<CDB_ATOM_NODE*>(atom));
+    }
     // The content at (x, y); null when empty. Internal error outside 0..nx-1 or 0..ny-1.
     U2B_BCM_CONTENT* get_bcm(int x, int y) const;
     // The one atom of the content at (x, y); null when empty. Internal error when the content
     // lists more than one atom, or none (or a null one).
     CDB_ATOM_NODE* get_bcm_atom(int x, int y) const;
     // The atom's enumerated parameter `id`. Internal error when it cannot be read.
-    int get_int_data(const CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id) const;
+    int get_int_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id) const;
+    int get_int_data(const CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id) const {
+        return get_int_data(const_cast<CDB_ATOM_NODE*>(atom), id);
+    }
 
     static VANTE_BCM_MANAGER* m_instance; // the one instance; null when none exists
 

@@ -194,7 +194,7 @@ bool vante_lib_get_is_hssi_gid(unsigned gid) {
     return it != s_hssi_gid_map.end() && it->second;
 }
 
-bool vante_lib_get_is_hssi_atom(const CDB_ATOM_NODE* atom) {
+bool vante_lib_get_is_hssi_atom(CDB_ATOM_NODE* atom) {
     if (atom == nullptr)
         VANTE_INTERNAL_ERROR("atom != NULL");
     return vante_lib_get_is_hssi_gid(atom->get_location_index());
@@ -279,7 +279,7 @@ const DYGR_BACK_BIAS_REGION_INFO* vante_lib_get_dygr_back_bias_region_info() {
 
 // ---- Power-term validity -----------------------------------------------------------------------
 
-bool vante_is_valid_power_atom(const CDB_ATOM_NODE* atom) {
+bool vante_is_valid_power_atom(CDB_ATOM_NODE* atom) {
     if (atom == nullptr)
         return false;
     if (CUT_CDR_UTIL::is_hssi_differential_pin(atom, nullptr))
@@ -544,7 +544,7 @@ int vante_get_num_active_quad_strips(CDB_ATOM_NETLIST* atom_netlist) {
     return num_active_strips;
 }
 
-bool vante_drives_lvds_dpa(const CDB_ATOM_OTERM* clock_oterm, int split, bool& drives_at_or_above,
+bool vante_drives_lvds_dpa(CDB_ATOM_OTERM* clock_oterm, int split, bool& drives_at_or_above,
                            bool& drives_below, bool& dpa_at_or_above, bool& dpa_below) {
     if (clock_oterm == nullptr)
         VANTE_INTERNAL_ERROR("clock_oterm != NULL");

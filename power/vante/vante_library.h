@@ -62,7 +62,10 @@ VANTE_ACTIVITY_API void vante_lib_set_is_hssi_gid(unsigned gid, bool is_hssi);
 VANTE_ACTIVITY_API bool vante_lib_get_is_hssi_gid(unsigned gid);
 
 // The mark of the atom's global location id. The atom must not be null.
-VANTE_ACTIVITY_API bool vante_lib_get_is_hssi_atom(const CDB_ATOM_NODE* atom);
+VANTE_ACTIVITY_API bool vante_lib_get_is_hssi_atom(CDB_ATOM_NODE* atom);
+inline bool vante_lib_get_is_hssi_atom(const CDB_ATOM_NODE* atom) {
+    return vante_lib_get_is_hssi_atom(const_cast<CDB_ATOM_NODE*>(atom));
+}
 
 // ---- Progress bar --------------------------------------------------------------------------
 
@@ -96,7 +99,10 @@ VANTE_ACTIVITY_API const DYGR_BACK_BIAS_REGION_INFO* vante_lib_get_dygr_back_bia
 // Whether the atom counts for power: false for null, for transceiver differential pins, for
 // atoms of the two exclusion kinds and for atoms whose cell record (integer parameter 191 with
 // bit 49 set) is of type 5 or 9; true otherwise.
-VANTE_ACTIVITY_API bool vante_is_valid_power_atom(const CDB_ATOM_NODE* atom);
+VANTE_ACTIVITY_API bool vante_is_valid_power_atom(CDB_ATOM_NODE* atom);
+inline bool vante_is_valid_power_atom(const CDB_ATOM_NODE* atom) {
+    return vante_is_valid_power_atom(const_cast<CDB_ATOM_NODE*>(atom));
+}
 
 // Whether the input terminal carries activity that matters: its atom is a valid power atom and
 // the input is connected to a source. False for null.
@@ -188,9 +194,15 @@ VANTE_ACTIVITY_API int vante_get_num_active_quad_strips(CDB_ATOM_NETLIST* atom_n
 // (an LVDS receiver whose input 188 is connected, or else whose boolean parameter 36 is true).
 // Internal error for a null terminal, without die information, for a null fan-out entry or one
 // without atom.
-VANTE_ACTIVITY_API bool vante_drives_lvds_dpa(const CDB_ATOM_OTERM* clock_oterm, int split,
+VANTE_ACTIVITY_API bool vante_drives_lvds_dpa(CDB_ATOM_OTERM* clock_oterm, int split,
                                               bool& drives_at_or_above, bool& drives_below,
                                               bool& dpa_at_or_above, bool& dpa_below);
+inline bool vante_drives_lvds_dpa(const CDB_ATOM_OTERM* clock_oterm, int split,
+                                  bool& drives_at_or_above, bool& drives_below,
+                                  bool& dpa_at_or_above, bool& dpa_below) {
+    return vante_drives_lvds_dpa(const_cast<CDB_ATOM_OTERM*>(clock_oterm), split,
+                                 drives_at_or_above, drives_below, dpa_at_or_above, dpa_below);
+}
 
 // Adds up the LVDS use of a PLL of type 1 with LVDS mode (other PLLs leave everything alone):
 // for each used output clock, one to num_at_or_above / num_below when it drives LVDS atoms at

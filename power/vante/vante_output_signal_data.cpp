@@ -193,7 +193,7 @@ VANTE_OUTPUT_SIGNAL_FLAG_ENUM VANTE_OUTPUT_SIGNAL_DATA::get_static_probability_d
 }
 
 void VANTE_OUTPUT_SIGNAL_DATA::copy_toggle_rate_flag_values(
-    const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
+    VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
     if (output_signal_data == nullptr)
         VANTE_INTERNAL_ERROR("output_signal_data != NULL");
     for (VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag : l_toggle_rate_sources)
@@ -203,7 +203,7 @@ void VANTE_OUTPUT_SIGNAL_DATA::copy_toggle_rate_flag_values(
 }
 
 void VANTE_OUTPUT_SIGNAL_DATA::copy_static_probability_flag_values(
-    const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
+    VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
     if (output_signal_data == nullptr)
         VANTE_INTERNAL_ERROR("output_signal_data != NULL");
     for (VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag : l_static_probability_sources)

@@ -102,9 +102,16 @@ public:
     VANTE_OUTPUT_SIGNAL_FLAG_ENUM get_static_probability_data_source() const;
     // Makes flags 0, 2, 4, 6, 8 and 9 equal to those of output_signal_data; values are not
     // copied. Internal error "output_signal_data != NULL" for a null record.
-    void copy_toggle_rate_flag_values(const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data);
+    void copy_toggle_rate_flag_values(VANTE_OUTPUT_SIGNAL_DATA* output_signal_data);
+    void copy_toggle_rate_flag_values(const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
+        copy_toggle_rate_flag_values(const_cast<VANTE_OUTPUT_SIGNAL_DATA*>(output_signal_data));
+    }
     // Makes flags 1, 3, 5 and 7 equal to those of output_signal_data; same internal error.
-    void copy_static_probability_flag_values(const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data);
+    void copy_static_probability_flag_values(VANTE_OUTPUT_SIGNAL_DATA* output_signal_data);
+    void copy_static_probability_flag_values(const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
+        copy_static_probability_flag_values(
+            const_cast<VANTE_OUTPUT_SIGNAL_DATA*>(output_signal_data));
+    }
     // TOGGLE_RATE_FROM_SIMULATION or TOGGLE_RATE_FROM_USER is set.
     bool is_trusted_transition_density() const;
     // STATIC_PROBABILITY_FROM_SIMULATION or STATIC_PROBABILITY_FROM_USER is set.

@@ -416,7 +416,7 @@ VANTE_SA_DATA* VANTE_SA_DATA::clone_empty() const {
     return sa_data;
 }
 
-void VANTE_SA_DATA::copy(const VANTE_SA_DATA* src) {
+void VANTE_SA_DATA::copy(VANTE_SA_DATA* src) {
     if (src == nullptr)
         VANTE_INTERNAL_ERROR("src_signal_data != NULL");
     l_copy_records(&m_impl->m_output_signal_data_vec, src->m_impl->m_output_signal_data_vec);
@@ -498,7 +498,7 @@ void VANTE_SA_DATA::set_percentage_of_time_signals_spent_in_unknown_state(float 
     m_impl->m_unknown_percentage = percentage;
 }
 
-bool VANTE_SA_DATA::get_unique_id_for_output_signal(const CDB_ATOM_OTERM* oterm,
+bool VANTE_SA_DATA::get_unique_id_for_output_signal(CDB_ATOM_OTERM* oterm,
                                                     unsigned* output_signal_id_ptr) const {
     if (oterm == nullptr)
         VANTE_INTERNAL_ERROR("oterm != NULL");
@@ -507,7 +507,7 @@ bool VANTE_SA_DATA::get_unique_id_for_output_signal(const CDB_ATOM_OTERM* oterm,
     return l_find_output_signal_id(m_impl, oterm, output_signal_id_ptr);
 }
 
-VANTE_OUTPUT_SIGNAL_DATA* VANTE_SA_DATA::get_output_signal_data(const CDB_ATOM_OTERM* oterm) const {
+VANTE_OUTPUT_SIGNAL_DATA* VANTE_SA_DATA::get_output_signal_data(CDB_ATOM_OTERM* oterm) const {
     unsigned output_signal_id = 0;
     if (!l_find_output_signal_id(m_impl, oterm, &output_signal_id))
         return nullptr;
@@ -534,7 +534,7 @@ VANTE_OUTPUT_SIGNAL_DATA* VANTE_SA_DATA::get_output_signal_data(unsigned output_
 }
 
 VANTE_OUTPUT_SIGNAL_DATA*
-VANTE_SA_DATA::get_bidir_padio_output_signal_data(const CDB_ATOM_OTERM* oterm, bool oe_high) const {
+VANTE_SA_DATA::get_bidir_padio_output_signal_data(CDB_ATOM_OTERM* oterm, bool oe_high) const {
     unsigned output_signal_id = 0;
     if (!l_find_output_signal_id(m_impl, oterm, &output_signal_id))
         return nullptr;
@@ -581,7 +581,7 @@ void VANTE_SA_DATA::free_input_signal_to_int_map() {
     m_impl->m_input_signal_id_array_size = 0;
 }
 
-bool VANTE_SA_DATA::get_unique_id_for_input_signal(const CDB_ATOM_ITERM* iterm,
+bool VANTE_SA_DATA::get_unique_id_for_input_signal(CDB_ATOM_ITERM* iterm,
                                                    unsigned* input_signal_id_ptr) const {
     if (iterm == nullptr)
         VANTE_INTERNAL_ERROR("iterm != NULL");
@@ -596,7 +596,7 @@ bool VANTE_SA_DATA::get_unique_id_for_input_signal(const CDB_ATOM_ITERM* iterm,
     return true;
 }
 
-float VANTE_SA_DATA::get_toggle_rate_of_term(const CDB_ATOM_OTERM* oterm) const {
+float VANTE_SA_DATA::get_toggle_rate_of_term(CDB_ATOM_OTERM* oterm) const {
     if (!vante_is_valid_power_term(oterm, false))
         return 0.0f;
     const float result = l_required_record(this, oterm)->get_toggle_rate();
@@ -604,7 +604,7 @@ float VANTE_SA_DATA::get_toggle_rate_of_term(const CDB_ATOM_OTERM* oterm) const 
     return result;
 }
 
-float VANTE_SA_DATA::get_toggle_rate_of_term(const CDB_ATOM_ITERM* iterm) const {
+float VANTE_SA_DATA::get_toggle_rate_of_term(CDB_ATOM_ITERM* iterm) const {
     if (!vante_is_valid_power_term(iterm))
         return 0.0f;
     const CDB_ATOM_OTERM* oterm = iterm->get_source();
@@ -614,7 +614,7 @@ float VANTE_SA_DATA::get_toggle_rate_of_term(const CDB_ATOM_ITERM* iterm) const 
     return result;
 }
 
-float VANTE_SA_DATA::get_static_prob_of_term(const CDB_ATOM_OTERM* oterm) const {
+float VANTE_SA_DATA::get_static_prob_of_term(CDB_ATOM_OTERM* oterm) const {
     if (!vante_is_valid_power_term(oterm, false)) {
         if (l_customer_release())
             return 1.0f;
@@ -626,7 +626,7 @@ float VANTE_SA_DATA::get_static_prob_of_term(const CDB_ATOM_OTERM* oterm) const 
     return result;
 }
 
-float VANTE_SA_DATA::get_static_prob_of_term(const CDB_ATOM_ITERM* iterm) const {
+float VANTE_SA_DATA::get_static_prob_of_term(CDB_ATOM_ITERM* iterm) const {
     if (!::cdb_is_connected(iterm)) {
         if (l_customer_release())
             return 1.0f;
@@ -645,7 +645,7 @@ float VANTE_SA_DATA::get_static_prob_of_term(const CDB_ATOM_ITERM* iterm) const 
     return result;
 }
 
-float VANTE_SA_DATA::get_static_prob_term_is_active(const CDB_ATOM_ITERM* iterm) const {
+float VANTE_SA_DATA::get_static_prob_term_is_active(CDB_ATOM_ITERM* iterm) const {
     if (iterm == nullptr) {
         if (l_customer_release())
             return 1.0f;

@@ -54,7 +54,8 @@ public:
     // Internal errors "src_signal_data != NULL" for a null src, "src_output_signal_data != NULL"
     // when src has no record at an index (or fewer slots), "dst_output_signal_data != NULL" when
     // this store has none.
-    void copy(const VANTE_SA_DATA* src);
+    void copy(VANTE_SA_DATA* src);
+    void copy(const VANTE_SA_DATA* src) { copy(const_cast<VANTE_SA_DATA*>(src)); }
     // Returns every record present to its initial values and flags; file-set ids and the two
     // percentages stay.
     void clear();
@@ -97,11 +98,19 @@ public:
     // True and the terminal's id when it has one, false otherwise. Internal errors "oterm !=
     // NULL", "output_signal_id_ptr != NULL" and, in name-only mode,
     // "m_impl->m_output_signal_to_int_map != NULL".
-    bool get_unique_id_for_output_signal(const CDB_ATOM_OTERM* oterm,
+    bool get_unique_id_for_output_signal(CDB_ATOM_OTERM* oterm,
                                          unsigned* output_signal_id_ptr) const;
+    bool get_unique_id_for_output_signal(const CDB_ATOM_OTERM* oterm,
+                                         unsigned* output_signal_id_ptr) const {
+        return get_unique_id_for_output_signal(const_cast<CDB_ATOM_OTERM*>(oterm),
+                                               output_signal_id_ptr);
+    }
     // The record of the terminal's id; null when it has none. Internal errors "oterm != NULL" and,
     // in name-only mode, "m_impl->m_output_signal_to_int_map != NULL".
-    VANTE_OUTPUT_SIGNAL_DATA* get_output_signal_data(const CDB_ATOM_OTERM* oterm) const;
+    VANTE_OUTPUT_SIGNAL_DATA* get_output_signal_data(CDB_ATOM_OTERM* oterm) const;
+    VANTE_OUTPUT_SIGNAL_DATA* get_output_signal_data(const CDB_ATOM_OTERM* oterm) const {
+        return get_output_signal_data(const_cast<CDB_ATOM_OTERM*>(oterm));
+    }
     // The record of an id; null when the id has no slot, or its slot is empty and create is false.
     // With create, an empty slot gets a new record. A name-only store grows to take an instance
     // name made after it, when create is true.
@@ -110,8 +119,12 @@ public:
     // (internal error "output_signal_id <
     // m_impl->m_bidir_padio_signal_with_oe_high_vec.size()" when the terminal is no such output),
     // else its ordinary record. Null when the terminal has no id; lookup errors as above.
-    VANTE_OUTPUT_SIGNAL_DATA* get_bidir_padio_output_signal_data(const CDB_ATOM_OTERM* oterm,
+    VANTE_OUTPUT_SIGNAL_DATA* get_bidir_padio_output_signal_data(CDB_ATOM_OTERM* oterm,
                                                                  bool oe_high) const;
+    VANTE_OUTPUT_SIGNAL_DATA* get_bidir_padio_output_signal_data(const CDB_ATOM_OTERM* oterm,
+                                                                 bool oe_high) const {
+        return get_bidir_padio_output_signal_data(const_cast<CDB_ATOM_OTERM*>(oterm), oe_high);
+    }
     // The slot of an id in the chosen vector; null when the id is not below its size.
     VANTE_OUTPUT_SIGNAL_DATA* get_bidir_padio_output_signal_data(unsigned output_signal_id,
                                                                  bool oe_high) const;
@@ -124,28 +137,48 @@ public:
     void free_input_signal_to_int_map();
     // True and the input's id when the map holds one; false otherwise. Internal errors "iterm !=
     // NULL" and "input_signal_id_ptr != NULL".
-    bool get_unique_id_for_input_signal(const CDB_ATOM_ITERM* iterm,
+    bool get_unique_id_for_input_signal(CDB_ATOM_ITERM* iterm,
                                         unsigned* input_signal_id_ptr) const;
+    bool get_unique_id_for_input_signal(const CDB_ATOM_ITERM* iterm,
+                                        unsigned* input_signal_id_ptr) const {
+        return get_unique_id_for_input_signal(const_cast<CDB_ATOM_ITERM*>(iterm),
+                                              input_signal_id_ptr);
+    }
 
     // Toggle rate of an output terminal: 0.0 for a terminal that is no valid power term, else its
     // record's rate, which must be set (internal error "result >= 0").
-    float get_toggle_rate_of_term(const CDB_ATOM_OTERM* oterm) const;
+    float get_toggle_rate_of_term(CDB_ATOM_OTERM* oterm) const;
+    float get_toggle_rate_of_term(const CDB_ATOM_OTERM* oterm) const {
+        return get_toggle_rate_of_term(const_cast<CDB_ATOM_OTERM*>(oterm));
+    }
     // Toggle rate of an input terminal: 0.0 for an input that is no valid power term, else the
     // rate of its driver (internal errors "::cdb_is_connected(oterm)", "result >= 0").
-    float get_toggle_rate_of_term(const CDB_ATOM_ITERM* iterm) const;
+    float get_toggle_rate_of_term(CDB_ATOM_ITERM* iterm) const;
+    float get_toggle_rate_of_term(const CDB_ATOM_ITERM* iterm) const {
+        return get_toggle_rate_of_term(const_cast<CDB_ATOM_ITERM*>(iterm));
+    }
     // Static probability of an output terminal. Internal error "::vante_is_valid_power_term(oterm)"
     // for a terminal that is no valid power term (a customer release answers 1.0), and "result
     // >=0 && result <= 1" when its record holds no probability.
-    float get_static_prob_of_term(const CDB_ATOM_OTERM* oterm) const;
+    float get_static_prob_of_term(CDB_ATOM_OTERM* oterm) const;
+    float get_static_prob_of_term(const CDB_ATOM_OTERM* oterm) const {
+        return get_static_prob_of_term(const_cast<CDB_ATOM_OTERM*>(oterm));
+    }
     // Static probability of an input terminal: a constant gives 1.0 (0.0 when inverted), a driven
     // input its driver's probability (one minus it when inverted). Internal errors
     // "::cdb_is_connected(iterm)" for a null or unconnected input (a customer release answers
     // 1.0), "::cdb_is_connected(oterm)" for an unconnected driver, "result >=0 && result <= 1".
-    float get_static_prob_of_term(const CDB_ATOM_ITERM* iterm) const;
+    float get_static_prob_of_term(CDB_ATOM_ITERM* iterm) const;
+    float get_static_prob_of_term(const CDB_ATOM_ITERM* iterm) const {
+        return get_static_prob_of_term(const_cast<CDB_ATOM_ITERM*>(iterm));
+    }
     // Probability that the input is active: its static probability, or one minus it when its port
     // type is active low. Internal errors "iterm != 0LL" (a customer release answers 1.0) and
     // "rval >=0 && rval <= 1".
-    float get_static_prob_term_is_active(const CDB_ATOM_ITERM* iterm) const;
+    float get_static_prob_term_is_active(CDB_ATOM_ITERM* iterm) const;
+    float get_static_prob_term_is_active(const CDB_ATOM_ITERM* iterm) const {
+        return get_static_prob_term_is_active(const_cast<CDB_ATOM_ITERM*>(iterm));
+    }
 
     // Divides every simulation value summed over a file set of n >= 2 files by n (toggle rates are
     // clipped to the maximum). File-set ids stay, so a second call divides again. Internal error

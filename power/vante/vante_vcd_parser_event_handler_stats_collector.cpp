@@ -275,11 +275,10 @@ struct TERMINAL_ORDER {
 } // namespace
 
 VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR(
-    VANTE_INPUT_FILE_DATA* input_file_data, const char* vcd_file_name, u64 number_of_lines,
-    vante_vcd_lexer_yyFlexLexer* lexer, CMP_FACADE* facade, VANTE_SA_DATA* sa_data,
-    bool glitch_filtering)
-    : VANTE_VCD_PARSER_EVENT_HANDLER(MEM_STL_STRING(vcd_file_name != nullptr ? vcd_file_name : ""),
-                                     number_of_lines, lexer, facade, input_file_data,
+    VANTE_INPUT_FILE_DATA* input_file_data, const MEM_STL_STRING& vcd_file_name,
+    u64 number_of_lines, vante_vcd_lexer_yyFlexLexer* lexer, CMP_FACADE* facade,
+    VANTE_SA_DATA* sa_data, bool glitch_filtering)
+    : VANTE_VCD_PARSER_EVENT_HANDLER(vcd_file_name, number_of_lines, lexer, facade, input_file_data,
                                      sa_data != nullptr ? sa_data->get_input_file_manager()
                                                         : nullptr),
       m_sa_data(sa_data), m_glitch_filtering(glitch_filtering), m_current_simulation_time(0.0),

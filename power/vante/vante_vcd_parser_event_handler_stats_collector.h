@@ -123,7 +123,8 @@ public:
     // "sa_data != 0" for a null store, "m_advanced_estimator != 0" when the timing estimator
     // cannot be made with glitch filtering on.
     VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR(VANTE_INPUT_FILE_DATA* input_file_data,
-                                                   const char* vcd_file_name, u64 number_of_lines,
+                                                   const MEM_STL_STRING& vcd_file_name,
+                                                   u64 number_of_lines,
                                                    vante_vcd_lexer_yyFlexLexer* lexer,
                                                    CMP_FACADE* facade, VANTE_SA_DATA* sa_data,
                                                    bool glitch_filtering);

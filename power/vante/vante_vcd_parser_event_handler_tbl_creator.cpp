@@ -59,8 +59,8 @@ size_t l_significant_digits(unsigned long long q) {
 } // namespace
 
 VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR::VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR(
-    const char* vcd_file_name, u64 number_of_lines, vante_vcd_lexer_yyFlexLexer* lexer,
-    const char* tbl_file_name, CDB_ATOM_NETLIST* netlist, CMP_FACADE* facade,
+    const MEM_STL_STRING& vcd_file_name, u64 number_of_lines, vante_vcd_lexer_yyFlexLexer* lexer,
+    const MEM_STL_STRING& tbl_file_name, CDB_ATOM_NETLIST* netlist, CMP_FACADE* facade,
     BIG_TIME* start_time, BIG_TIME* end_time)
     : VANTE_VCD_PARSER_EVENT_HANDLER(vcd_file_name, number_of_lines, lexer, facade, nullptr,
                                      nullptr),
@@ -71,12 +71,10 @@ VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR::VANTE_VCD_PARSER_EVENT_HANDLER_TBL_C
     void* memory = mem_malloc_wrapper(sizeof(std::ofstream), VANTE_MODULE_TAG, VANTE_MEM_TAG);
     if (memory == nullptr)
         VANTE_INTERNAL_ERROR("m_tbl_ostream != 0");
-    m_tbl_ostream = new (memory) std::ofstream(tbl_file_name != nullptr ? tbl_file_name : "",
-                                               std::ios::out | std::ios::trunc |
-                                                   std::ios::binary);
+    m_tbl_ostream = new (memory)
+        std::ofstream(tbl_file_name.c_str(), std::ios::out | std::ios::trunc | std::ios::binary);
     if (!m_tbl_ostream->is_open())
-        vante_debug_print("Cannot open TBL file %s for writing",
-                          tbl_file_name != nullptr ? tbl_file_name : "");
+        vante_debug_print("Cannot open TBL file %s for writing", tbl_file_name.c_str());
     if (start_time != nullptr && end_time != nullptr) {
         m_start_storage_number = start_time->get_storage_number();
         m_end_storage_number = end_time->get_storage_number();

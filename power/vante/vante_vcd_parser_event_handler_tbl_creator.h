@@ -36,9 +36,10 @@ public:
     // (not owned); start_time and end_time bound the rows when both are given (neither is owned
     // or kept). Internal errors "m_netlist != 0" for a null netlist and "m_tbl_ostream != 0" when
     // the stream object cannot be made; the base's internal errors for the lexer and facade.
-    VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR(const char* vcd_file_name, u64 number_of_lines,
+    VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR(const MEM_STL_STRING& vcd_file_name,
+                                               u64 number_of_lines,
                                                vante_vcd_lexer_yyFlexLexer* lexer,
-                                               const char* tbl_file_name,
+                                               const MEM_STL_STRING& tbl_file_name,
                                                CDB_ATOM_NETLIST* netlist, CMP_FACADE* facade,
                                                BIG_TIME* start_time, BIG_TIME* end_time);
     // Closes and deletes the stream.

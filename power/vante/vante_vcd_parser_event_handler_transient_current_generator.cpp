@@ -34,14 +34,15 @@ constexpr std::streamsize l_waveform_precision = 20;
 
 VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::
     VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR(
-        VANTE_INPUT_FILE_DATA* input_file_data, const char* vcd_file_name, u64 number_of_lines,
-        vante_vcd_lexer_yyFlexLexer* lexer, CMP_FACADE* facade, VANTE_SA_DATA* sa_data,
-        bool glitch_filtering, const HOST_SIGNAL_ENERGY_TABLE& signal_energies,
-        const double* step_duration, const double* second_value, MEM_STL_VECTOR<double>* times,
-        MEM_STL_VECTOR<double>* currents, bool write_waveform_file)
-    : VANTE_VCD_PARSER_EVENT_HANDLER(
-          vcd_file_name != nullptr ? vcd_file_name : "", number_of_lines, lexer, facade,
-          input_file_data, sa_data != nullptr ? sa_data->get_input_file_manager() : nullptr),
+        VANTE_INPUT_FILE_DATA* input_file_data, const MEM_STL_STRING& vcd_file_name,
+        u64 number_of_lines, vante_vcd_lexer_yyFlexLexer* lexer, CMP_FACADE* facade,
+        VANTE_SA_DATA* sa_data, bool glitch_filtering,
+        const HOST_SIGNAL_ENERGY_TABLE& signal_energies, const double* step_duration,
+        const double* second_value, MEM_STL_VECTOR<double>* times, MEM_STL_VECTOR<double>* currents,
+        bool write_waveform_file)
+    : VANTE_VCD_PARSER_EVENT_HANDLER(vcd_file_name, number_of_lines, lexer, facade, input_file_data,
+                                     sa_data != nullptr ? sa_data->get_input_file_manager()
+                                                        : nullptr),
       m_sa_data(sa_data), m_times(times), m_currents(currents),
       m_write_waveform_file(write_waveform_file), m_glitch_filtering(glitch_filtering),
       m_waveform_file_name("transient_current_waveform.dump") {

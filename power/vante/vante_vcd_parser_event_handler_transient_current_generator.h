@@ -54,11 +54,12 @@ public:
     // "currents != 0", "m_step_duration > 0" (a duration of 0 or less, or not a number) and
     // "codes.size() == energies.size()".
     VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR(
-        VANTE_INPUT_FILE_DATA* input_file_data, const char* vcd_file_name, u64 number_of_lines,
-        vante_vcd_lexer_yyFlexLexer* lexer, CMP_FACADE* facade, VANTE_SA_DATA* sa_data,
-        bool glitch_filtering, const HOST_SIGNAL_ENERGY_TABLE& signal_energies,
-        const double* step_duration, const double* second_value, MEM_STL_VECTOR<double>* times,
-        MEM_STL_VECTOR<double>* currents, bool write_waveform_file);
+        VANTE_INPUT_FILE_DATA* input_file_data, const MEM_STL_STRING& vcd_file_name,
+        u64 number_of_lines, vante_vcd_lexer_yyFlexLexer* lexer, CMP_FACADE* facade,
+        VANTE_SA_DATA* sa_data, bool glitch_filtering,
+        const HOST_SIGNAL_ENERGY_TABLE& signal_energies, const double* step_duration,
+        const double* second_value, MEM_STL_VECTOR<double>* times, MEM_STL_VECTOR<double>* currents,
+        bool write_waveform_file);
     // Destroys the estimator; with the file: writes ")", the total chip energy and closes it.
     // Steps still in the ring are not emitted.
     ~VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR() override;

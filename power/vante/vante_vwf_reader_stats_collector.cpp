@@ -199,7 +199,7 @@ VANTE_VWF_READER_STATS_COLLECTOR::~VANTE_VWF_READER_STATS_COLLECTOR() {
         TIM_ADVANCED_ESTIMATOR::destroy_advanced_estimator(m_advanced_estimator);
 }
 
-int VANTE_VWF_READER_STATS_COLLECTOR::get_min_fanout_delay(const CDB_ATOM_OTERM* oterm) const {
+int VANTE_VWF_READER_STATS_COLLECTOR::get_min_fanout_delay(CDB_ATOM_OTERM* oterm) const {
     if (oterm == nullptr)
         VANTE_INTERNAL_ERROR("oterm != 0");
     if (!m_glitch_filtering)
@@ -215,7 +215,7 @@ int VANTE_VWF_READER_STATS_COLLECTOR::get_min_fanout_delay(const CDB_ATOM_OTERM*
     return min_delay_ps;
 }
 
-bool VANTE_VWF_READER_STATS_COLLECTOR::collect_vwf_statistics(const char* vwf_file_name) {
+bool VANTE_VWF_READER_STATS_COLLECTOR::collect_vwf_statistics(const MEM_STL_STRING& vwf_file_name) {
     std::unique_ptr<VDB_DATA> vdb_data(new (VANTE_MEM_TAG) VDB_DATA(0));
     if (vdb_data == nullptr)
         VANTE_INTERNAL_ERROR("vdb_data != 0");
@@ -253,7 +253,7 @@ bool VANTE_VWF_READER_STATS_COLLECTOR::collect_vwf_statistics(const char* vwf_fi
         if (atom == nullptr)
             continue;
         for (auto term = atom->begin_oterm(); term != atom->end_oterm(); ++term) {
-            const CDB_ATOM_OTERM* oterm = *term;
+            CDB_ATOM_OTERM* oterm = *term;
             VANTE_OUTPUT_SIGNAL_DATA* out = m_sa_data->get_output_signal_data(oterm);
             if (out == nullptr)
                 VANTE_INTERNAL_ERROR("out_data != 0");

@@ -37,11 +37,11 @@ public:
     // "vdb_data != 0" (the waveform data cannot be made), "atom_netlist != 0" (the store has no
     // netlist), "out_data != 0" (a used terminal without record) and
     // "bidir_output_signal_data != 0" (a bidirectional pad without its output-enable record).
-    [[nodiscard]] bool collect_vwf_statistics(const char* vwf_file_name);
+    [[nodiscard]] bool collect_vwf_statistics(const MEM_STL_STRING& vwf_file_name);
 
     // The smallest estimated delay, in picoseconds, from oterm to the input terminals it drives;
     // 0 without glitch filtering or when it drives none. Internal error "oterm != 0" on null.
-    int get_min_fanout_delay(const CDB_ATOM_OTERM* oterm) const;
+    int get_min_fanout_delay(CDB_ATOM_OTERM* oterm) const;
 
 private:
     VANTE_SA_DATA* m_sa_data;                     // the store written; not owned, never null

@@ -122,7 +122,7 @@ TEST_F(BcmManagerTest, LookupsOutsideTheGridAndBrokenContents) {
         EXPECT_INTERNAL_ERROR(manager->get_bcm(c.x, c.y), c.condition);
         EXPECT_INTERNAL_ERROR(manager->get_bcm_atom(c.x, c.y), c.condition);
     }
-    EXPECT_INTERNAL_ERROR(manager->get_bcm(nullptr), "atom != NULL");
+    EXPECT_INTERNAL_ERROR(manager->get_bcm(static_cast<CDB_ATOM_NODE*>(nullptr)), "atom != NULL");
     CDB_ATOM_NODE* unplaced = b.d.add_node(70, {});
     EXPECT_INTERNAL_ERROR(manager->get_bcm(unplaced), "gid != DEV_ILLEGAL_GLOBAL_ID");
 

@@ -289,8 +289,9 @@ TEST_F(DeviceQueriesTest, LvdsFanOutOfOneClock) {
         EXPECT_TRUE(set[0] && set[1] && set[2] && set[3]);
     }
     bool flag = false;
-    EXPECT_INTERNAL_ERROR(vante_drives_lvds_dpa(nullptr, 0, flag, flag, flag, flag),
-                          "clock_oterm != NULL");
+    EXPECT_INTERNAL_ERROR(
+        vante_drives_lvds_dpa(static_cast<CDB_ATOM_OTERM*>(nullptr), 0, flag, flag, flag, flag),
+        "clock_oterm != NULL");
 }
 
 TEST_F(DeviceQueriesTest, LvdsUsageOfAPll) {

@@ -116,7 +116,8 @@ TEST_F(LibTest, HssiGlobalIdTableKeepsTheLastMark) {
     EXPECT_FALSE(vante_lib_get_is_hssi_atom(unplaced));
     m_stl_live_at_setup += MEM_MANAGER::hb_live_blocks("STL") - stl_before;
 
-    EXPECT_INTERNAL_ERROR(vante_lib_get_is_hssi_atom(nullptr), "atom != NULL");
+    EXPECT_INTERNAL_ERROR(vante_lib_get_is_hssi_atom(static_cast<CDB_ATOM_NODE*>(nullptr)),
+                          "atom != NULL");
     vante_set_has_active_hssi_blocks(true);
     EXPECT_TRUE(vante_get_has_active_hssi_blocks());
     vante_set_has_active_hssi_blocks(false);

@@ -120,8 +120,10 @@ TEST_F(OutputSignalDataTest, RuleBreaksAreInternalErrors) {
     EXPECT_INTERNAL_ERROR(set.get_flag_value(minus_one), flag_range);
     EXPECT_INTERNAL_ERROR(set.set_flag_value(ten, true), flag_range);
     EXPECT_INTERNAL_ERROR(set.set_flag_value(minus_one, true), flag_range);
-    EXPECT_INTERNAL_ERROR(set.copy_toggle_rate_flag_values(nullptr), "output_signal_data != NULL");
-    EXPECT_INTERNAL_ERROR(set.copy_static_probability_flag_values(nullptr),
+    VANTE_OUTPUT_SIGNAL_DATA* const no_record = nullptr;
+    EXPECT_INTERNAL_ERROR(set.copy_toggle_rate_flag_values(no_record),
+                          "output_signal_data != NULL");
+    EXPECT_INTERNAL_ERROR(set.copy_static_probability_flag_values(no_record),
                           "output_signal_data != NULL");
     // The host's logs see the record as part of the activity store's source.
     try {

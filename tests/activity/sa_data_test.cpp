@@ -306,7 +306,9 @@ TEST_F(SaDataTest, TermValuesFollowDriverInversionAndConstants) {
     EXPECT_INTERNAL_ERROR(
         store->get_static_prob_of_term(static_cast<const CDB_ATOM_ITERM*>(nullptr)),
         "::cdb_is_connected(iterm)");
-    EXPECT_INTERNAL_ERROR(store->get_static_prob_term_is_active(nullptr), "iterm != 0LL");
+    EXPECT_INTERNAL_ERROR(
+        store->get_static_prob_term_is_active(static_cast<CDB_ATOM_ITERM*>(nullptr)),
+        "iterm != 0LL");
     EXPECT_INTERNAL_ERROR(store->get_static_prob_of_term(user.out), "result >=0 && result <= 1");
     EXPECT_INTERNAL_ERROR(store->get_toggle_rate_of_term(user.out), "result >= 0");
     EXPECT_INTERNAL_ERROR(
@@ -315,7 +317,9 @@ TEST_F(SaDataTest, TermValuesFollowDriverInversionAndConstants) {
     unsigned id = 0;
     EXPECT_INTERNAL_ERROR(store->get_unique_id_for_output_signal(driver.out, nullptr),
                           "output_signal_id_ptr != NULL");
-    EXPECT_INTERNAL_ERROR(store->get_unique_id_for_input_signal(nullptr, &id), "iterm != NULL");
+    EXPECT_INTERNAL_ERROR(
+        store->get_unique_id_for_input_signal(static_cast<CDB_ATOM_ITERM*>(nullptr), &id),
+        "iterm != NULL");
     EXPECT_INTERNAL_ERROR(store->get_unique_id_for_input_signal(user.in[0], nullptr),
                           "input_signal_id_ptr != NULL");
 }
@@ -493,7 +497,8 @@ TEST_F(SaDataTest, CopyCloneAndClear) {
     EXPECT_EQ(VANTE_OUTPUT_SIGNAL_FLAG_ENUM_MAX, b_copied->get_toggle_rate_data_source());
     EXPECT_EQ(7.0f, dst->get_bidir_padio_output_signal_data(pad.padio, true)->get_toggle_rate());
     EXPECT_EQ(POWER_FLOAT_OPEN, dst->get_toggle_percentage());
-    EXPECT_INTERNAL_ERROR(dst->copy(nullptr), "src_signal_data != NULL");
+    EXPECT_INTERNAL_ERROR(dst->copy(static_cast<VANTE_SA_DATA*>(nullptr)),
+                          "src_signal_data != NULL");
 
     // The clone has the same ids, every record cleared, and leaves the original alone.
     std::unique_ptr<VANTE_SA_DATA> clone(src->clone_empty());
