@@ -10,7 +10,19 @@
 namespace {
 
 // How Fennick reads differently from ORRIN.
-const VANTE_ORRIN_FAMILY l_family = {VANTE_SOURCE_PATH, true, false, 45, true};
+VANTE_ORRIN_FAMILY l_fennick_family() {
+    VANTE_ORRIN_FAMILY family = vante_orrin_family(VANTE_SOURCE_PATH);
+    // General-purpose PLLs take the PLL reader; clock dividers have no reader.
+    family.reads_general_pll = true;
+    family.reads_clock_dividers = false;
+    // The PMA and PCS readers take Fennick's rows (ENUM 12 := 45 among them), and quad blocks
+    // join the channels of (779, 1).
+    family.pma_enum_12 = 45;
+    family.fennick_blocks = true;
+    return family;
+}
+
+const VANTE_ORRIN_FAMILY l_family = l_fennick_family();
 
 } // namespace
 

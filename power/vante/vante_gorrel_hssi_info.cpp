@@ -7,8 +7,14 @@
 
 namespace {
 
-// How Gorrel reads differently from ORRIN: ENUM 12 of the PMAs.
-const VANTE_ORRIN_FAMILY l_family = {VANTE_SOURCE_PATH, false, true, 45, false};
+// How Gorrel reads differently from ORRIN: its PMA readers set ENUM 12 := 45.
+VANTE_ORRIN_FAMILY l_gorrel_family() {
+    VANTE_ORRIN_FAMILY family = vante_orrin_family(VANTE_SOURCE_PATH);
+    family.pma_enum_12 = 45;
+    return family;
+}
+
+const VANTE_ORRIN_FAMILY l_family = l_gorrel_family();
 
 } // namespace
 

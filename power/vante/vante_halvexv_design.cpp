@@ -189,6 +189,34 @@ bool l_passes_through(const CDB_ATOM_NODE* node) {
 
 } // namespace
 
+// The Halvex V row.
+
+VANTE_HALVEXV_FAMILY vante_halvexv_family(const char* source_path) {
+    static const int option_supplies[] = {10, 20, 22, 23, 45, 51, 52, 53, 63};
+    VANTE_HALVEXV_FAMILY family;
+    family.source_path = source_path;
+    family.reads_gen3_pcs_and_pma_aux = true;
+    family.reads_att_blocks = true;
+    family.reads_hip_top = false;
+    family.marks_serializer_path = false;
+    family.rtc_serializer_unpopulated = false;
+    family.buffers_set_fixed_enums = true;
+    family.rx_buffer_reads_half_bw = false;
+    family.pld_pcs_second_port = true;
+    family.ten_g_pcs_select_clock = false;
+    family.hip_last_protocol_mode = 2;
+    family.eight_g_pcs_only = false;
+    family.tx_pcs_pma_all_usages = true;
+    family.numbers_rtc_serializer_channels = false;
+    family.option_supplies = option_supplies;
+    family.num_option_supplies = sizeof(option_supplies) / sizeof(option_supplies[0]);
+    family.hip_supply_rule = true;
+    family.switches_off_820 = true;
+    family.rows_for_62_and_63 = true;
+    family.rows_use_bank = true;
+    return family;
+}
+
 // Parameter reads.
 
 template <class ENUM_TYPE>
@@ -468,14 +496,14 @@ void VANTE_HALVEXV_DESIGN::fill_in_clock_output(VANTE_HSSI_ELEMENT* e, CDB_ATOM_
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_deser(VANTE_HSSI_ELEMENT* e,
-                                                                            CDB_ATOM_NODE* atom) {
+                                                                             CDB_ATOM_NODE* atom) {
     e->set_int_data(l_int(9), int2_param(atom, 322));
     e->set_bool_data(l_bool(17), bool_param(atom, 624));
     fill_in_clock_input(e, atom, 6766);
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser(VANTE_HSSI_ELEMENT* e,
-                                                                          CDB_ATOM_NODE* atom) {
+                                                                           CDB_ATOM_NODE* atom) {
     if (m_family.marks_serializer_path && l_tx_ser_has_rtc(atom)) {
         if (m_family.rtc_serializer_unpopulated) {
             e->set_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED, false);
@@ -492,7 +520,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser(VANTE
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_cgb(VANTE_HSSI_ELEMENT* e,
-                                                                          CDB_ATOM_NODE* atom) {
+                                                                           CDB_ATOM_NODE* atom) {
     if (!m_family.marks_serializer_path) {
         fill_in_clock_output(e, atom, 7757);
         return;
@@ -502,7 +530,8 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_cgb(VANTE
         out = l_out(atom, 7758);
     if (vante_is_valid_power_term(out, false))
         e->set_oterm_data(l_oterm0, out);
-    e->set_bool_data(l_bool_x6_xn, VANTE_TOLVANV_HSSI_INFO::is_tx_cgb_sourced_by_x6_xn_network(atom));
+    e->set_bool_data(l_bool_x6_xn,
+                     VANTE_TOLVANV_HSSI_INFO::is_tx_cgb_sourced_by_x6_xn_network(atom));
     // The first serializer of the fan-out decides, whether or not it has a buffer.
     bool rtc = false;
     if (out != nullptr) {
@@ -535,13 +564,13 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_int(VANTE_HSSI_ELEMENT* e,
-                                                                       CDB_ATOM_NODE* atom) {
+                                                                        CDB_ATOM_NODE* atom) {
     e->set_int_data(l_int(16), enum_param<CDB_PM_INT_RX_DATA_OUT_SEL_ENUM>(atom, 12433));
     fill_in_clock_input(e, atom, 5979);
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(VANTE_HSSI_ELEMENT* e,
-                                                                          CDB_ATOM_NODE* atom) {
+                                                                           CDB_ATOM_NODE* atom) {
     if (m_family.buffers_set_fixed_enums) {
         e->set_enum_data(l_enum(10), 24);
         e->set_enum_data(l_enum(12), 24);
@@ -563,7 +592,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(VANTE
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf(VANTE_HSSI_ELEMENT* e,
-                                                                          CDB_ATOM_NODE* atom) {
+                                                                           CDB_ATOM_NODE* atom) {
     if (m_family.buffers_set_fixed_enums) {
         e->set_enum_data(l_enum(10), 24);
         e->set_enum_data(l_enum(12), 24);
@@ -593,7 +622,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_refclk_select_mux(VANTE_HSSI_ELEMENT* e, CDB_
 // PCS readers.
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                             CDB_ATOM_NODE* atom) {
+                                                                          CDB_ATOM_NODE* atom) {
     e->set_enum_data(l_enum(0), enum_param<CDB_HD_PCS8G_DIGI_TX_PROT_MODE_ENUM>(atom, 4843));
     e->set_enum_data(
         l_enum(13),
@@ -627,7 +656,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                             CDB_ATOM_NODE* atom) {
+                                                                          CDB_ATOM_NODE* atom) {
     e->set_enum_data(l_enum(0), enum_param<CDB_HD_PCS8G_DIGI_RX_PROT_MODE_ENUM>(atom, 4760));
     e->set_enum_data(
         l_enum(13),
@@ -636,8 +665,8 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_
     const int wa_pd = enum_param<CDB_HD_PCS8G_DIGI_RX_WA_PD_ENUM>(atom, 4765);
     const bool wa = wa_pd != 0 && wa_pd != 1;
     e->set_bool_data(l_bool(10), wa);
-    e->set_bool_data(
-        l_bool(30), enum_param<CDB_HD_PCS8G_DIGI_RX_WA_BOUNDARY_LOCK_CTRL_ENUM>(atom, 4766) == 0);
+    e->set_bool_data(l_bool(30),
+                     enum_param<CDB_HD_PCS8G_DIGI_RX_WA_BOUNDARY_LOCK_CTRL_ENUM>(atom, 4766) == 0);
     const bool deskew =
         enum_param<CDB_HD_PCS8G_DIGI_RX_DESKEW_PROG_PATTERN_ONLY_ENUM>(atom, 4774) == 1;
     e->set_bool_data(l_bool(11), deskew);
@@ -647,8 +676,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_
     e->set_bool_data(l_bool(13), dec);
     const int des = enum_param<CDB_HD_PCS8G_DIGI_RX_BYTE_DESERIALIZER_ENUM>(atom, 4783);
     e->set_bool_data(l_bool(5), des != 0);
-    e->set_bool_data(l_bool(14),
-                     enum_param<CDB_HD_PCS8G_DIGI_RX_BYTE_ORDER_ENUM>(atom, 4784) != 0);
+    e->set_bool_data(l_bool(14), enum_param<CDB_HD_PCS8G_DIGI_RX_BYTE_ORDER_ENUM>(atom, 4784) != 0);
     const int fifo = enum_param<CDB_HD_PCS8G_DIGI_RX_PHASE_COMPENSATION_FIFO_ENUM>(atom, 4786);
     e->set_bool_data(l_bool(15), fifo != 2);
     e->set_bool_data(l_bool(31), fifo == 0 && !wa && !deskew && !rm && !dec && des == 0);
@@ -676,7 +704,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
+                                                                           CDB_ATOM_NODE* atom) {
     e->set_enum_data(l_enum(0), enum_param<CDB_HD_PCS10G_TX_CHNL_PROT_MODE_ENUM>(atom, 7677));
     e->set_enum_data(
         l_enum(13),
@@ -689,8 +717,8 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE
                      enum_param<CDB_HD_PCS10G_TX_CHNL_FRMGEN_CLKEN_ENUM>(atom, 7661) == 1);
     e->set_bool_data(l_bool(35),
                      enum_param<CDB_HD_PCS10G_TX_CHNL_CRCGEN_CLKEN_ENUM>(atom, 7633) == 1);
-    e->set_bool_data(
-        l_bool(36), enum_param<CDB_HD_PCS10G_TX_CHNL_ENC64B66B_TXSM_CLKEN_ENUM>(atom, 7651) == 1);
+    e->set_bool_data(l_bool(36),
+                     enum_param<CDB_HD_PCS10G_TX_CHNL_ENC64B66B_TXSM_CLKEN_ENUM>(atom, 7651) == 1);
     e->set_bool_data(l_bool(37),
                      enum_param<CDB_HD_PCS10G_TX_CHNL_SCRM_CLKEN_ENUM>(atom, 7682) == 1);
     e->set_bool_data(l_bool(38),
@@ -728,7 +756,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                              CDB_ATOM_NODE* atom) {
+                                                                           CDB_ATOM_NODE* atom) {
     e->set_enum_data(l_enum(0), enum_param<CDB_HD_PCS10G_RX_CHNL_PROT_MODE_ENUM>(atom, 7608));
     e->set_bool_data(l_bool(32),
                      enum_param<CDB_HD_PCS10G_RX_CHNL_WRFIFO_CLKEN_ENUM>(atom, 7627) == 1);
@@ -738,8 +766,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(VANTE
                      enum_param<CDB_HD_PCS10G_RX_CHNL_CRCCHK_CLKEN_ENUM>(atom, 7567) == 1);
     e->set_bool_data(l_bool(45),
                      enum_param<CDB_HD_PCS10G_RX_CHNL_RAND_CLKEN_ENUM>(atom, 7609) == 1);
-    e->set_bool_data(l_bool(46),
-                     enum_param<CDB_HD_PCS10G_RX_CHNL_BER_CLKEN_ENUM>(atom, 7554) == 1);
+    e->set_bool_data(l_bool(46), enum_param<CDB_HD_PCS10G_RX_CHNL_BER_CLKEN_ENUM>(atom, 7554) == 1);
     e->set_bool_data(l_bool(47),
                      enum_param<CDB_HD_PCS10G_RX_CHNL_DEC64B66B_CLKEN_ENUM>(atom, 7574) == 1);
     e->set_bool_data(l_bool(48),
@@ -778,7 +805,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(VANTE
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* e,
-                                                                            CDB_ATOM_NODE* atom) {
+                                                                         CDB_ATOM_NODE* atom) {
     const int lane_mask = enum_param<CDB_HD_KESPE3_HIP_LANE_MASK_ENUM>(atom, 11853);
     e->set_int_data(l_int(0), lane_mask == 4   ? 1
                               : lane_mask == 5 ? 2
@@ -796,9 +823,9 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_H
     const int divider = enum_param<CDB_HD_KESPE3_HIP_CORE_CLK_DIVIDER_ENUM>(atom, 11873);
     e->set_int_data(l_int(2), divider == 1 ? 2 : divider == 2 ? 4 : divider == 3 ? 8 : 1);
 
-    CDB_ATOM_ITERM* pclk = l_in(
-        atom,
-        enum_param<CDB_HD_KESPE3_HIP_ENABLE_CH0_PCLK_OUT_ENUM>(atom, 11876) == 2 ? 5966 : 5965);
+    CDB_ATOM_ITERM* pclk =
+        l_in(atom, enum_param<CDB_HD_KESPE3_HIP_ENABLE_CH0_PCLK_OUT_ENUM>(atom, 11876) == 2 ? 5966
+                                                                                            : 5965);
     if (vante_is_valid_power_term(pclk))
         e->set_iterm_data(l_iterm_key(1), pclk);
     CDB_ATOM_ITERM* pld_clk_port = l_in(atom, 5979);
@@ -837,8 +864,8 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_H
     l_populate(e, atom);
 }
 
-void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hd_kespe2_hip_top(
-    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hd_kespe2_hip_top(VANTE_HSSI_ELEMENT* e,
+                                                                             CDB_ATOM_NODE* atom) {
     const int mode = enum_param<CDB_HD_KESPE2_HIP_TOP_PROT_MODE_ENUM>(atom, 3526);
     if (mode == 0 || mode == 1)
         e->set_int_data(l_int(22), mode + 1);
@@ -848,7 +875,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hd_kespe2_hip_top(
 // PLL readers.
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* e,
-                                                                       CDB_ATOM_NODE* atom) {
+                                                                    CDB_ATOM_NODE* atom) {
     const int param_331 = int_param(atom, 331, 1);
     const int param_329 = int_param(atom, 329, 1);
     const int param_343 = int_param(atom, 343, 1);
@@ -890,7 +917,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_E
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_pll_dpa_output(VANTE_HSSI_ELEMENT* e,
-                                                                             CDB_ATOM_NODE* atom) {
+                                                                          CDB_ATOM_NODE* atom) {
     CDB_ATOM_NODE* pll_atom = nullptr;
     for (auto it = atom->begin_iterm(); it != atom->end_iterm(); ++it) {
         CDB_ATOM_ITERM* iterm = *it;
@@ -925,8 +952,8 @@ void VANTE_HALVEXV_DESIGN::pass_through_outputs(const CDB_ATOM_NODE* node,
     else if (node->is_hssi_pma_tx_ser())
         test = &l_is_tx_ser_usage;
     else if (node->is_hssi_tx_pcs_pma_interface())
-        test = m_family.tx_pcs_pma_all_usages ? &l_is_tx_pcs_pma_usage
-                                              : &l_is_tx_pcs_pma_usage_7773;
+        test =
+            m_family.tx_pcs_pma_all_usages ? &l_is_tx_pcs_pma_usage : &l_is_tx_pcs_pma_usage_7773;
     else
         VANTE_INTERNAL_ERROR(("Unknown atom type (" +
                               DBS_TRANSLATOR::get_debug_string_name(node->get_atom_type()) +
@@ -985,8 +1012,7 @@ void VANTE_HALVEXV_DESIGN::set_bonding_index_on_fanout(CDB_ATOM_OTERM* oterm, in
     walk_bonding(oterm, nullptr, index);
 }
 
-void VANTE_HALVEXV_DESIGN::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom,
-                                                                   int index) {
+void VANTE_HALVEXV_DESIGN::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom, int index) {
     walk_bonding(nullptr, atom, index);
 }
 
@@ -1120,8 +1146,7 @@ void VANTE_HALVEXV_DESIGN::number_pcs_channel(VANTE_HSSI_ELEMENT* pcs) {
             tx_ser_vector[0]->get_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX);
         if (!l_has_index(tx_pcs))
             tx_pcs->set_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX, tx_ser_bonding_index);
-        else if (!(tx_pcs->get_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX) ==
-                   tx_ser_bonding_index))
+        else if (!(tx_pcs->get_int_data(DEV_POWER_HSSI_INT_BONDING_INDEX) == tx_ser_bonding_index))
             VANTE_INTERNAL_ERROR("tx_pcs_vector[0]->get_int_data(DEV_POWER_HSSI_INT_BONDING_"
                                  "INDEX) == tx_ser_bonding_index");
     }
@@ -1265,10 +1290,10 @@ void VANTE_HALVEXV_DESIGN::apply_hip_supply_rule(VANTE_HSSI_ELEMENT* strip,
     CMP_FACADE* facade = vante_lib_get_cmp_facade();
     const HDB_OPTION_INTERFACE* options =
         facade != nullptr ? facade->get_cmp_action_pt_instance() : nullptr;
-    const HDB_OPTION* option =
-        options != nullptr ? HDB_STRING_OPTION::get_string_option(
-                                 options, static_cast<ACF_VARIABLE_TYPE_ENUM>(option_id))
-                           : nullptr;
+    const HDB_OPTION* option = options != nullptr
+                                   ? HDB_STRING_OPTION::get_string_option(
+                                         options, static_cast<ACF_VARIABLE_TYPE_ENUM>(option_id))
+                                   : nullptr;
     if (option != nullptr &&
         dstr_exists_dev_voltage_option_enum_by_string(option->get_value_str()) &&
         dstr_get_dev_voltage_option_enum_by_string(option->get_value_str()) == 1)

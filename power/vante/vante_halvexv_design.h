@@ -22,7 +22,8 @@ class DEV_DEVICE;
 class VANTE_HSSI_ELEMENT;
 
 // What a family does differently from Halvex V, in the order the family descriptions list it.
-// The Halvex V row has every difference off and its own supply lists.
+// The Halvex V row (vante_halvexv_family) has every difference off; a later family's row starts
+// from the row it is told against and sets its differences.
 struct VANTE_HALVEXV_FAMILY {
     const char* source_path; // the family's source, named by internal errors and allocations
 
@@ -32,17 +33,17 @@ struct VANTE_HALVEXV_FAMILY {
     bool reads_hip_top;              // 1746 is the hard-IP top (else a missing case)
 
     // Readers.
-    bool marks_serializer_path;        // BOOL 54 on the TX path, BOOL 53 and port 7758 on the CGB
-    bool rtc_serializer_unpopulated;   // an RTC-marked serializer gets BOOL 1 false, no ATOM 0
-    bool buffers_set_fixed_enums;      // the RX and TX buffers set ENUM 10 and 12 to 24
-    bool rx_buffer_reads_half_bw;      // RX buffer: INT 17 from 4976, BOOL 21, no INT 20
-    bool pld_pcs_second_port;          // the PLD-PCS interfaces fall back to a second port
-    bool ten_g_pcs_select_clock;       // the 10G PCS readers choose their clock by selection
-    int hip_last_protocol_mode;        // the highest hard-IP protocol mode that sets INT 22
+    bool marks_serializer_path;      // BOOL 54 on the TX path, BOOL 53 and port 7758 on the CGB
+    bool rtc_serializer_unpopulated; // an RTC-marked serializer gets BOOL 1 false, no ATOM 0
+    bool buffers_set_fixed_enums;    // the RX and TX buffers set ENUM 10 and 12 to 24
+    bool rx_buffer_reads_half_bw;    // RX buffer: INT 17 from 4976, BOOL 21, no INT 20
+    bool pld_pcs_second_port;        // the PLD-PCS interfaces fall back to a second port
+    bool ten_g_pcs_select_clock;     // the 10G PCS readers choose their clock by selection
+    int hip_last_protocol_mode;      // the highest hard-IP protocol mode that sets INT 22
 
     // Bonding numbers.
-    bool eight_g_pcs_only;              // the channel stage looks at the 8G PCS kinds only
-    bool tx_pcs_pma_all_usages;         // the TX PCS-PMA interface passes 7773, 10281 and 10336
+    bool eight_g_pcs_only;                // the channel stage looks at the 8G PCS kinds only
+    bool tx_pcs_pma_all_usages;           // the TX PCS-PMA interface passes 7773, 10281, 10336
     bool numbers_rtc_serializer_channels; // a TX PCS beside an RTC-marked serializer keeps its
                                           // own number, else takes 0
 
@@ -56,6 +57,11 @@ struct VANTE_HALVEXV_FAMILY {
     bool rows_for_62_and_63; // supplies 62 and 63 are read as 24 and 23 are
     bool rows_use_bank;      // supply 24 (and 62) reads its INT 13 bank and sets ENUM 7
 };
+
+// The Halvex V row, for the family whose source is source_path.
+VANTE_HALVEXV_FAMILY vante_halvexv_family(const char* source_path);
+// The Tolvan V row (vante_tolvanv_hssi_info.cpp), from which the Vessik V row starts.
+VANTE_HALVEXV_FAMILY vante_tolvanv_family(const char* source_path);
 
 class VANTE_HALVEXV_DESIGN {
 public:
@@ -76,8 +82,9 @@ public:
     void propagate_cdb_atom_netlist_info(const STRIP_VOLTAGES& strip_voltages);
     void set_power_region_of_elements();
     void set_bonded_and_unbonded_element_info(DEV_DEVICE* device);
-    void propagate_voltage_info_from_cdb_atom_netlist_strip(
-        const VOLTAGE_OPTION_TABLE& voltage_options, VANTE_HSSI_ELEMENT* strip);
+    void
+    propagate_voltage_info_from_cdb_atom_netlist_strip(const VOLTAGE_OPTION_TABLE& voltage_options,
+                                                       VANTE_HSSI_ELEMENT* strip);
 
     // The steps of the netlist propagation.
     void propagate_cdb_atom_netlist_info_strip();
@@ -88,8 +95,7 @@ public:
 private:
     // Readers, one per block kind that has one of its own.
     void fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
-    void fill_in_hssi_info_from_cdb_atom_pll_dpa_output(VANTE_HSSI_ELEMENT* e,
-                                                        CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_pll_dpa_output(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
     void fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
     void fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
     void fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE_HSSI_ELEMENT* e,

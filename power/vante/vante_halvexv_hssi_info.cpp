@@ -7,31 +7,15 @@
 
 namespace {
 
-// Strip supplies that follow the voltage options.
-const int l_option_supplies[] = {10, 20, 22, 23, 45, 51, 52, 53, 63};
-
-// How the family differs from Halvex V.
-const VANTE_HALVEXV_FAMILY l_family = {
-    VANTE_SOURCE_PATH,
-    // Element kinds: the gen3 PCS, PMA auxiliary and ATT blocks are read; no hard-IP top.
-    true, true, false,
-    // Readers: no RTC marks; buffers set their fixed enums; the RX buffer reads the equalizer;
-    // the PLD-PCS interfaces have a second port; fixed 10G clocks; hard-IP modes 0 to 2.
-    false, false, true, false, true, false, 2,
-    // Bonding numbers: the three PCS kinds per direction; all TX PCS-PMA usages.
-    false, true, false,
-    // Strip voltages: the hard-IP supply rule, kind-820 supplies switched off.
-    l_option_supplies, sizeof(l_option_supplies) / sizeof(l_option_supplies[0]), true, true,
-    // Supply rows: 62 and 63 as 24 and 23, banked VCCEHT.
-    true, true,
-};
+const VANTE_HALVEXV_FAMILY l_family = vante_halvexv_family(VANTE_SOURCE_PATH);
 
 } // namespace
 
 VANTE_HALVEXV_HSSI_INFO::VANTE_HALVEXV_HSSI_INFO() = default;
 VANTE_HALVEXV_HSSI_INFO::~VANTE_HALVEXV_HSSI_INFO() = default;
 VANTE_HALVEXV_HSSI_INFO::VANTE_HALVEXV_HSSI_INFO(const VANTE_HALVEXV_HSSI_INFO& other) = default;
-VANTE_HALVEXV_HSSI_INFO& VANTE_HALVEXV_HSSI_INFO::operator=(const VANTE_HALVEXV_HSSI_INFO& other) = default;
+VANTE_HALVEXV_HSSI_INFO&
+VANTE_HALVEXV_HSSI_INFO::operator=(const VANTE_HALVEXV_HSSI_INFO& other) = default;
 
 void VANTE_HALVEXV_HSSI_INFO::build_hssi_info_from_device_database(DEV_DEVICE* device) {
     VANTE_HALVEXV_DESIGN(*this, l_family).build_hssi_info_from_device_database(device);
@@ -48,12 +32,11 @@ void VANTE_HALVEXV_HSSI_INFO::propagate_device_database_info() {
 
 void VANTE_HALVEXV_HSSI_INFO::propagate_cdb_atom_netlist_info() {
     VANTE_HALVEXV_DESIGN(*this, l_family)
-        .propagate_cdb_atom_netlist_info(
-            [this](const VOLTAGE_TABLE& voltages, const VOLTAGE_OPTION_TABLE& voltage_options,
-                   VANTE_HSSI_ELEMENT* strip) {
-                propagate_voltage_info_from_cdb_atom_netlist_strip(voltages, voltage_options,
-                                                                   strip);
-            });
+        .propagate_cdb_atom_netlist_info([this](const VOLTAGE_TABLE& voltages,
+                                                const VOLTAGE_OPTION_TABLE& voltage_options,
+                                                VANTE_HSSI_ELEMENT* strip) {
+            propagate_voltage_info_from_cdb_atom_netlist_strip(voltages, voltage_options, strip);
+        });
 }
 
 void VANTE_HALVEXV_HSSI_INFO::set_power_region_of_elements() {
@@ -82,6 +65,7 @@ void VANTE_HALVEXV_HSSI_INFO::set_bonding_index_on_fanout(CDB_ATOM_OTERM* oterm,
     VANTE_HALVEXV_DESIGN(*this, l_family).set_bonding_index_on_fanout(oterm, index);
 }
 
-void VANTE_HALVEXV_HSSI_INFO::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom, int index) {
+void VANTE_HALVEXV_HSSI_INFO::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom,
+                                                                      int index) {
     VANTE_HALVEXV_DESIGN(*this, l_family).propagate_bonding_index_through_element(atom, index);
 }

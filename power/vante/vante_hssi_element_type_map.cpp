@@ -4,20 +4,17 @@
 // table's rows.
 // The map is part of the transceiver element: its members are static members of
 // VANTE_HSSI_ELEMENT, and its internal errors and allocations name the element's source.
-#include "power/vante/vante_hssi_element.h"
-
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicetext/dstr.h"
+#include "power/vante/vante_hssi_element.h"
 #include "power/vante/vante_internal.h"
 
 #include <cstring>
 #include <vector>
 
 DEV_FAMILY_ENUM VANTE_HSSI_ELEMENT::s_user_family = DEV_FAMILY_INVALID;
-VANTE_HSSI_ELEMENT::KEY_TO_TYPE
-    VANTE_HSSI_ELEMENT::s_element_phys_impl_to_int_hash;
-VANTE_HSSI_ELEMENT::TYPE_TO_KEY
-    VANTE_HSSI_ELEMENT::s_int_to_element_phys_impl_vector;
+VANTE_HSSI_ELEMENT::KEY_TO_TYPE VANTE_HSSI_ELEMENT::s_element_phys_impl_to_int_hash;
+VANTE_HSSI_ELEMENT::TYPE_TO_KEY VANTE_HSSI_ELEMENT::s_int_to_element_phys_impl_vector;
 int VANTE_HSSI_ELEMENT::s_num_element_types = 0;
 
 namespace {
@@ -88,15 +85,13 @@ void VANTE_HSSI_ELEMENT::create_element_type_map(DEV_DEVICE* device) {
     s_num_element_types = next;
 }
 
-int VANTE_HSSI_ELEMENT::get_hssi_element_type(
-    const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key) {
+int VANTE_HSSI_ELEMENT::get_hssi_element_type(const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key) {
     KEY_TO_TYPE::const_iterator iter = s_element_phys_impl_to_int_hash.find(key);
     VANTE_INTERNAL_CHECK(iter != s_element_phys_impl_to_int_hash.end());
     return iter->second;
 }
 
-bool VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(
-    const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key) {
+bool VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(const VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& key) {
     return s_element_phys_impl_to_int_hash.count(key) != 0;
 }
 
@@ -106,7 +101,7 @@ bool VANTE_HSSI_ELEMENT::hssi_element_type_exists(int type) {
 }
 
 void VANTE_HSSI_ELEMENT::get_element_phys_impl_key(VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& out,
-                                                            int element_type) {
+                                                   int element_type) {
     // The condition is the text of the internal error: kept on one line.
     // clang-format off
     VANTE_INTERNAL_CHECK(0 <= element_type && element_type < static_cast<VANTE_HSSI_ELEMENT_TYPE>(s_int_to_element_phys_impl_vector.size()));
@@ -114,8 +109,7 @@ void VANTE_HSSI_ELEMENT::get_element_phys_impl_key(VANTE_HSSI_ELEMENT_PHYS_IMPL_
     out = s_int_to_element_phys_impl_vector[static_cast<size_t>(element_type)];
 }
 
-const VANTE_HSSI_ELEMENT::TYPE_TO_KEY&
-VANTE_HSSI_ELEMENT::get_element_phys_impl_vector() {
+const VANTE_HSSI_ELEMENT::TYPE_TO_KEY& VANTE_HSSI_ELEMENT::get_element_phys_impl_vector() {
     return s_int_to_element_phys_impl_vector;
 }
 

@@ -122,11 +122,9 @@ void VANTE_ORRIN_HSSI_INFO::build_hssi_info_from_device_database(DEV_DEVICE* dev
         vante_lib_set_is_hssi_gid(element->get_element_gid(), true);
 }
 
-
 namespace {
 
-// ORRIN reads as the first generation's readers stand.
-const VANTE_ORRIN_FAMILY l_family = {VANTE_SOURCE_PATH, false, true, 21, false};
+const VANTE_ORRIN_FAMILY l_family = vante_orrin_family(VANTE_SOURCE_PATH);
 
 } // namespace
 
@@ -141,47 +139,47 @@ void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* 
 }
 
 void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* e,
-                                                                  CDB_ATOM_NODE* atom) {
+                                                                     CDB_ATOM_NODE* atom) {
     VANTE_ORRIN_READERS(*this, l_family).pll(e, atom);
 }
 
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_calibration_block(VANTE_HSSI_ELEMENT* e,
-                                                                  CDB_ATOM_NODE* atom) {
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_calibration_block(
+    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
     VANTE_ORRIN_READERS(*this, l_family).calibration_block(e, atom);
 }
 
 void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                  CDB_ATOM_NODE* atom) {
+                                                                        CDB_ATOM_NODE* atom) {
     VANTE_ORRIN_READERS(*this, l_family).rx_pcs(e, atom);
 }
 
 void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_rx_pma(VANTE_HSSI_ELEMENT* e,
-                                                                  CDB_ATOM_NODE* atom) {
+                                                                        CDB_ATOM_NODE* atom) {
     VANTE_ORRIN_READERS(*this, l_family).rx_pma(e, atom);
 }
 
 void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs(VANTE_HSSI_ELEMENT* e,
-                                                                  CDB_ATOM_NODE* atom) {
+                                                                        CDB_ATOM_NODE* atom) {
     VANTE_ORRIN_READERS(*this, l_family).tx_pcs(e, atom);
 }
 
 void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_tx_pma(VANTE_HSSI_ELEMENT* e,
-                                                                  CDB_ATOM_NODE* atom) {
+                                                                        CDB_ATOM_NODE* atom) {
     VANTE_ORRIN_READERS(*this, l_family).tx_pma(e, atom);
 }
 
 void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* e,
-                                                                  CDB_ATOM_NODE* atom) {
+                                                                          CDB_ATOM_NODE* atom) {
     VANTE_ORRIN_READERS(*this, l_family).pcie_hip(e, atom);
 }
 
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_clock_divider(VANTE_HSSI_ELEMENT* e,
-                                                                  CDB_ATOM_NODE* atom) {
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_clock_divider(
+    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
     VANTE_ORRIN_READERS(*this, l_family).clock_divider(e, atom);
 }
 
-void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(VANTE_HSSI_ELEMENT* e,
-                                                                  CDB_ATOM_NODE* atom) {
+void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(
+    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
     VANTE_ORRIN_READERS(*this, l_family).refclk_divider(e, atom);
 }
 

@@ -67,6 +67,16 @@ void l_finish(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom, CDB_ATOM_ITERM* clock)
 
 } // namespace
 
+VANTE_ORRIN_FAMILY vante_orrin_family(const char* source_path) {
+    VANTE_ORRIN_FAMILY family;
+    family.source_path = source_path;
+    family.reads_general_pll = false;
+    family.reads_clock_dividers = true;
+    family.pma_enum_12 = 21;
+    family.fennick_blocks = false;
+    return family;
+}
+
 int VANTE_ORRIN_READERS::enum_param(CDB_ATOM_NODE* atom, int id) const {
     CGA_INTERFACE* cga = cga_current_interface();
     VANTE_INTERNAL_CHECK(cga != nullptr);
@@ -116,7 +126,7 @@ VANTE_SA_DATA* VANTE_ORRIN_READERS::sa_data() const {
 }
 
 void VANTE_ORRIN_READERS::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* hssi_element,
-                                                            CDB_ATOM_NODE* cdb_atom) {
+                                                          CDB_ATOM_NODE* cdb_atom) {
     VANTE_INTERNAL_CHECK(hssi_element != NULL);
     VANTE_INTERNAL_CHECK(cdb_atom != NULL);
     KEY key;
@@ -311,7 +321,8 @@ void VANTE_ORRIN_READERS::rx_pcs(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
 
 void VANTE_ORRIN_READERS::pcie_hip(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
     std::vector<bool> bits;
-    cga_current_interface()->get_bit_vector_data(atom, static_cast<CGA_BIT_VECTOR_DATA_ENUM>(2), bits);
+    cga_current_interface()->get_bit_vector_data(atom, static_cast<CGA_BIT_VECTOR_DATA_ENUM>(2),
+                                                 bits);
     int clear_bits = 0;
     for (bool bit : bits)
         clear_bits += bit ? 0 : 1;
@@ -322,7 +333,7 @@ void VANTE_ORRIN_READERS::pcie_hip(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
     e->set_bool_data(l_b(4), !bool_param(atom, 287, true));
     e->set_int_data(l_i(2), int2_param(atom, 255, 1));
     CDB_ATOM_ITERM* pma_clk = required_clock(atom, bool_param(atom, 339) ? 714 : 715,
-                                               "::vante_is_valid_power_term(pma_clk_port)");
+                                             "::vante_is_valid_power_term(pma_clk_port)");
     e->set_iterm_data(l_it(1), pma_clk);
     CDB_ATOM_ITERM* aux = l_in(atom, 602);
     const bool aux_valid = ::vante_is_valid_power_term(aux);
@@ -398,8 +409,7 @@ void VANTE_ORRIN_READERS::pll(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
         e->set_oterm_data(static_cast<DEV_POWER_HSSI_OTERM_DATA_ENUM>(0), output);
         e->set_int_data(l_i(3), m);
         e->set_enum_data(l_e(11), enum_param(atom, 20));
-        e->set_double_data(l_d(3),
-                           static_cast<double>(sa_data()->get_toggle_rate_of_term(output)));
+        e->set_double_data(l_d(3), static_cast<double>(sa_data()->get_toggle_rate_of_term(output)));
         e->set_bool_data(l_b(1), true);
     } else {
         e->set_bool_data(l_b(1), false);
@@ -419,8 +429,8 @@ void VANTE_ORRIN_READERS::calibration_block(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE
     l_finish(e, atom, required_clock(atom, 7, "::vante_is_valid_power_term(clk_port)"));
 }
 
-void VANTE_ORRIN_READERS::create_fake_channel_elements(
-    DEV_DEVICE* device, VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& quad_key) {
+void VANTE_ORRIN_READERS::create_fake_channel_elements(DEV_DEVICE* device,
+                                                       VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& quad_key) {
     if (!(device != nullptr))
         VANTE_INTERNAL_ERROR("dev_device != NULL");
     DEV_DIE_INFO* die_info = device->get_die_info();
@@ -473,9 +483,9 @@ void VANTE_ORRIN_READERS::create_fake_channel_elements(
             if (!graph->get_int_datum(element_gid, 14, index))
                 index = 0;
             KEY key = m_family.fennick_blocks ? l_key(779, 1)
-                      : q_key.element == 698 ? l_key(779, 460)
-                      : flag                 ? l_key(779, 459)
-                                             : l_key(779, 458);
+                      : q_key.element == 698  ? l_key(779, 460)
+                      : flag                  ? l_key(779, 459)
+                                              : l_key(779, 458);
             if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(key))
                 continue;
             ELEMENT_LIST& channels = quad->get_child_elements(key);
@@ -502,4 +512,3 @@ void VANTE_ORRIN_READERS::create_fake_channel_elements(
         }
     }
 }
-

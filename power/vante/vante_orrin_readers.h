@@ -22,6 +22,9 @@ struct VANTE_ORRIN_FAMILY {
                                // join the channels of (779, 1)
 };
 
+// The ORRIN row, for the family whose source is source_path.
+VANTE_ORRIN_FAMILY vante_orrin_family(const char* source_path);
+
 class VANTE_ORRIN_READERS {
 public:
     // The readers of one family run on one model; both must outlive the readers.

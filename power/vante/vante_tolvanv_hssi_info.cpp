@@ -8,34 +8,46 @@
 #include "power/vante/vante_halvexv_design.h"
 #include "power/vante/vante_internal.h"
 
+// How Tolvan V differs from Halvex V.
+VANTE_HALVEXV_FAMILY vante_tolvanv_family(const char* source_path) {
+    static const int option_supplies[] = {20, 21, 22, 23, 45};
+    VANTE_HALVEXV_FAMILY family = vante_halvexv_family(source_path);
+    // Element kinds: the gen3 PCS and PMA auxiliary blocks are ignored, the ATT blocks and the LC
+    // reference-clock mux have no reader, the hard-IP top has one.
+    family.reads_gen3_pcs_and_pma_aux = false;
+    family.reads_att_blocks = false;
+    family.reads_hip_top = true;
+    // Readers: the serializer path records its RTC marks and the CGB its x6/xN feed; the RX
+    // buffer reads the half bandwidth and its flag; one PLD-PCS port; 10G clocks by selection;
+    // hard-IP protocol modes 0 and 1 only.
+    family.marks_serializer_path = true;
+    family.rx_buffer_reads_half_bw = true;
+    family.pld_pcs_second_port = false;
+    family.ten_g_pcs_select_clock = true;
+    family.hip_last_protocol_mode = 1;
+    // Bonding numbers: the 8G PCS kinds only; the TX PCS-PMA interface passes usage 7773 only.
+    family.eight_g_pcs_only = true;
+    family.tx_pcs_pma_all_usages = false;
+    // Strip voltages: supplies 20 to 23 and 45 follow the options; no hard-IP supply rule.
+    family.option_supplies = option_supplies;
+    family.num_option_supplies = sizeof(option_supplies) / sizeof(option_supplies[0]);
+    family.hip_supply_rule = false;
+    // Supply rows: only supply 24 is banked and sets ENUM 7, only 23 sets ENUM 6.
+    family.rows_for_62_and_63 = false;
+    return family;
+}
+
 namespace {
 
-// Strip supplies that follow the voltage options.
-const int l_option_supplies[] = {20, 21, 22, 23, 45};
-
-// How the family differs from Halvex V.
-const VANTE_HALVEXV_FAMILY l_family = {
-    VANTE_SOURCE_PATH,
-    // Element kinds: gen3 PCS and PMA auxiliary blocks ignored, no ATT blocks, the hard-IP top.
-    false, false, true,
-    // Readers: the serializer path records RTC marks (an RTC serializer stays populated); the
-    // buffers set their fixed enums; the RX buffer reads the half bandwidth; one PLD-PCS port;
-    // 10G clocks by selection; hard-IP modes 0 and 1.
-    true, false, true, true, false, true, 1,
-    // Bonding numbers: the 8G PCS kinds only; TX PCS-PMA usage 7773 only.
-    true, false, false,
-    // Strip voltages: no hard-IP supply rule, kind-820 supplies switched off.
-    l_option_supplies, sizeof(l_option_supplies) / sizeof(l_option_supplies[0]), false, true,
-    // Supply rows: supply 24 banked with ENUM 7, 62 and 63 plain.
-    false, true,
-};
+const VANTE_HALVEXV_FAMILY l_family = vante_tolvanv_family(VANTE_SOURCE_PATH);
 
 } // namespace
 
 VANTE_TOLVANV_HSSI_INFO::VANTE_TOLVANV_HSSI_INFO() = default;
 VANTE_TOLVANV_HSSI_INFO::~VANTE_TOLVANV_HSSI_INFO() = default;
 VANTE_TOLVANV_HSSI_INFO::VANTE_TOLVANV_HSSI_INFO(const VANTE_TOLVANV_HSSI_INFO& other) = default;
-VANTE_TOLVANV_HSSI_INFO& VANTE_TOLVANV_HSSI_INFO::operator=(const VANTE_TOLVANV_HSSI_INFO& other) = default;
+VANTE_TOLVANV_HSSI_INFO&
+VANTE_TOLVANV_HSSI_INFO::operator=(const VANTE_TOLVANV_HSSI_INFO& other) = default;
 
 void VANTE_TOLVANV_HSSI_INFO::build_hssi_info_from_device_database(DEV_DEVICE* device) {
     VANTE_HALVEXV_DESIGN(*this, l_family).build_hssi_info_from_device_database(device);
@@ -52,12 +64,11 @@ void VANTE_TOLVANV_HSSI_INFO::propagate_device_database_info() {
 
 void VANTE_TOLVANV_HSSI_INFO::propagate_cdb_atom_netlist_info() {
     VANTE_HALVEXV_DESIGN(*this, l_family)
-        .propagate_cdb_atom_netlist_info(
-            [this](const VOLTAGE_TABLE& voltages, const VOLTAGE_OPTION_TABLE& voltage_options,
-                   VANTE_HSSI_ELEMENT* strip) {
-                propagate_voltage_info_from_cdb_atom_netlist_strip(voltages, voltage_options,
-                                                                   strip);
-            });
+        .propagate_cdb_atom_netlist_info([this](const VOLTAGE_TABLE& voltages,
+                                                const VOLTAGE_OPTION_TABLE& voltage_options,
+                                                VANTE_HSSI_ELEMENT* strip) {
+            propagate_voltage_info_from_cdb_atom_netlist_strip(voltages, voltage_options, strip);
+        });
 }
 
 void VANTE_TOLVANV_HSSI_INFO::set_power_region_of_elements() {
@@ -86,7 +97,8 @@ void VANTE_TOLVANV_HSSI_INFO::set_bonding_index_on_fanout(CDB_ATOM_OTERM* oterm,
     VANTE_HALVEXV_DESIGN(*this, l_family).set_bonding_index_on_fanout(oterm, index);
 }
 
-void VANTE_TOLVANV_HSSI_INFO::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom, int index) {
+void VANTE_TOLVANV_HSSI_INFO::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom,
+                                                                      int index) {
     VANTE_HALVEXV_DESIGN(*this, l_family).propagate_bonding_index_through_element(atom, index);
 }
 

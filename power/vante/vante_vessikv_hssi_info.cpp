@@ -9,30 +9,30 @@
 
 namespace {
 
-// Strip supplies that follow the voltage options.
-const int l_option_supplies[] = {20, 21, 22, 23, 45};
+// How Vessik V differs from Tolvan V.
+VANTE_HALVEXV_FAMILY l_vessikv_family() {
+    VANTE_HALVEXV_FAMILY family = vante_tolvanv_family(VANTE_SOURCE_PATH);
+    // The buffers set no fixed enums.
+    family.buffers_set_fixed_enums = false;
+    // An RTC-marked serializer is unpopulated; its channel's TX PCS is numbered without it.
+    family.rtc_serializer_unpopulated = true;
+    family.numbers_rtc_serializer_channels = true;
+    // The supply rows use no bank and record no VCCEHT voltage.
+    family.rows_use_bank = false;
+    // Idle strips switch off no kind-820 supplies.
+    family.switches_off_820 = false;
+    return family;
+}
 
-// How the family differs from Halvex V.
-const VANTE_HALVEXV_FAMILY l_family = {
-    VANTE_SOURCE_PATH,
-    // Element kinds: as Tolvan V.
-    false, false, true,
-    // Readers: as Tolvan V, but an RTC serializer is unpopulated and the buffers set no enums.
-    true, true, false, true, false, true, 1,
-    // Bonding numbers: as Tolvan V, and channels of RTC serializers are numbered without them.
-    true, false, true,
-    // Strip voltages: no hard-IP supply rule, no kind-820 supplies switched off.
-    l_option_supplies, sizeof(l_option_supplies) / sizeof(l_option_supplies[0]), false, false,
-    // Supply rows: no bank, no ENUM 7.
-    false, false,
-};
+const VANTE_HALVEXV_FAMILY l_family = l_vessikv_family();
 
 } // namespace
 
 VANTE_VESSIKV_HSSI_INFO::VANTE_VESSIKV_HSSI_INFO() = default;
 VANTE_VESSIKV_HSSI_INFO::~VANTE_VESSIKV_HSSI_INFO() = default;
 VANTE_VESSIKV_HSSI_INFO::VANTE_VESSIKV_HSSI_INFO(const VANTE_VESSIKV_HSSI_INFO& other) = default;
-VANTE_VESSIKV_HSSI_INFO& VANTE_VESSIKV_HSSI_INFO::operator=(const VANTE_VESSIKV_HSSI_INFO& other) = default;
+VANTE_VESSIKV_HSSI_INFO&
+VANTE_VESSIKV_HSSI_INFO::operator=(const VANTE_VESSIKV_HSSI_INFO& other) = default;
 
 void VANTE_VESSIKV_HSSI_INFO::build_hssi_info_from_device_database(DEV_DEVICE* device) {
     VANTE_HALVEXV_DESIGN(*this, l_family).build_hssi_info_from_device_database(device);
@@ -49,12 +49,11 @@ void VANTE_VESSIKV_HSSI_INFO::propagate_device_database_info() {
 
 void VANTE_VESSIKV_HSSI_INFO::propagate_cdb_atom_netlist_info() {
     VANTE_HALVEXV_DESIGN(*this, l_family)
-        .propagate_cdb_atom_netlist_info(
-            [this](const VOLTAGE_TABLE& voltages, const VOLTAGE_OPTION_TABLE& voltage_options,
-                   VANTE_HSSI_ELEMENT* strip) {
-                propagate_voltage_info_from_cdb_atom_netlist_strip(voltages, voltage_options,
-                                                                   strip);
-            });
+        .propagate_cdb_atom_netlist_info([this](const VOLTAGE_TABLE& voltages,
+                                                const VOLTAGE_OPTION_TABLE& voltage_options,
+                                                VANTE_HSSI_ELEMENT* strip) {
+            propagate_voltage_info_from_cdb_atom_netlist_strip(voltages, voltage_options, strip);
+        });
 }
 
 void VANTE_VESSIKV_HSSI_INFO::set_power_region_of_elements() {
@@ -83,6 +82,7 @@ void VANTE_VESSIKV_HSSI_INFO::set_bonding_index_on_fanout(CDB_ATOM_OTERM* oterm,
     VANTE_HALVEXV_DESIGN(*this, l_family).set_bonding_index_on_fanout(oterm, index);
 }
 
-void VANTE_VESSIKV_HSSI_INFO::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom, int index) {
+void VANTE_VESSIKV_HSSI_INFO::propagate_bonding_index_through_element(CDB_ATOM_NODE* atom,
+                                                                      int index) {
     VANTE_HALVEXV_DESIGN(*this, l_family).propagate_bonding_index_through_element(atom, index);
 }

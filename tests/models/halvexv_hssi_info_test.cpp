@@ -8,7 +8,6 @@
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicegraph/dygr.h"
 #include "hostlib_devicemgr/dmgr.h"
-#include "hostlib_devicetext/dstr_voltage_option.h"
 #include "hostlib_settings/cfg.h"
 #include "power/vante/vante_halvexv_hssi_info.h"
 #include "power/vante/vante_library.h"
@@ -16,6 +15,7 @@
 #include "power/vante/vante_sa_data.h"
 #include "testsupport/hb_design.h"
 #include "testsupport/host_test.h"
+#include "tests/models/hssi_family_test.h"
 
 #include <memory>
 #include <vector>
@@ -59,114 +59,13 @@ DEV_POWER_REGION_ENUM l_region(int r) {
     return static_cast<DEV_POWER_REGION_ENUM>(r);
 }
 
-// Element kinds of the die of these tests, one place each, gid = 100 + position.
-const int l_kinds[] = {699,  1775, 1774, 1783, 1782, 1854, 1743, 812,  1780, 1841, 821,  822,
-                       1794, 823,  828,  829,  825,  826,  1785, 1781, 820,  1788, 1790, 1857,
-                       1858, 1860, 1861};
-// The parent kind of each kind in the element tree (0: none): the strip holds the channels, the
-// PLLs and the kind-820/821 blocks; the PCS channel its six PCS kinds, the PMA channel its
-// serializer, buffer and deserializer; kind 821 the hard IP.
-int l_parent(int kind) {
-    switch (kind) {
-    case 699:
-        return 0;
-    case 1775:
-    case 1774:
-    case 828:
-    case 829:
-    case 825:
-    case 826:
-        return 823;
-    case 1785:
-    case 1781:
-    case 1782:
-        return 822;
-    case 1854:
-        return 821;
-    default:
-        return 699;
-    }
-}
-unsigned l_gid(int kind) {
-    for (size_t i = 0; i < sizeof(l_kinds) / sizeof(l_kinds[0]); ++i)
-        if (l_kinds[i] == kind)
-            return 100u + static_cast<unsigned>(i);
-    return 0;
-}
-
-class HalvexvHssiInfoTest : public HostTest {
+class HalvexvHssiInfoTest : public HB_SECOND_GENERATION_DIE_TEST {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        hb_cfg_set("power_customer_release", "off");
-        for (int kind : l_kinds)
-            vante_lib_set_is_hssi_gid(l_gid(kind), false);
-        vante_lib_set_is_hssi_gid(500, false); // the marks last for the process
-        std::vector<std::vector<int>> rows;
-        for (int kind : l_kinds)
-            rows.push_back({kind, 3});
-        m_design = std::make_unique<HB_DESIGN>();
-        m_device = std::make_unique<DEV_DEVICE>();
-        m_device->hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(7));
-        m_device->hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
-                                                 std::move(rows));
-        DMGR_UTILITY::hb_set_current_device(m_device.get());
-        m_device->hb_pad_info()->hb_set_int(DEV_PAD_INFO_INT_IO_BANK_COUNT, 1);
-        places()->hb_set_size(9, 1);
-        // The strip holds every other element; x runs 0, 1, ... in kind order.
-        int x = 0;
-        for (int kind : l_kinds) {
-            const unsigned gid = l_gid(kind);
-            places()->hb_add_element(static_cast<DEV_ELEMENT_ENUM>(kind), gid);
-            places()->hb_set_place_block_x(gid, x++);
-            die()->hb_set_phys_impl(gid, static_cast<DEV_PHYS_IMPL_ENUM>(3));
-            die()->hb_set_location(gid, 1, 1);
-        }
-        for (int kind : l_kinds)
-            if (l_parent(kind) != 0)
-                places()->hb_hierarchy_info()->hb_add_child(l_gid(l_parent(kind)), l_gid(kind));
-        vante_lib_set_cmp_facade(m_design->facade());
-        die()->hb_set_global_id_enabled(l_gid(1775), true);
-        m_stl_live_at_setup = MEM_MANAGER::hb_live_blocks("STL");
-    }
-    void TearDown() override {
-        m_model.reset();
-        DMGR_UTILITY::hb_set_current_device(nullptr);
-        vante_lib_set_cmp_facade(nullptr);
-        // An empty map frees the map's tables.
-        DEV_DEVICE empty;
-        empty.hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(58));
-        empty.hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS, {});
-        ELEMENT::create_element_type_map(&empty);
-        ELEMENT::s_user_family = DEV_FAMILY_INVALID;
-        m_device.reset();
-        m_design.reset();
-        HostTest::TearDown();
-    }
-    DEV_DIE_INFO* die() { return m_device->hb_die_info(); }
-    DYGR_PLACE_INFO* places() { return die()->hb_dygr_die_info()->hb_place_info(); }
-    OPEN_HALVEXV* built() {
-        m_model = std::make_unique<OPEN_HALVEXV>();
-        m_model->build_hssi_info_from_device_database(m_device.get());
-        return m_model.get();
-    }
-    ELEMENT& at(int kind) { return m_model->get_hssi_element_by_gid(l_gid(kind)); }
-    // A bare atom on the element of a kind.
-    CDB_ATOM_NODE* atom_on(int kind) {
-        CDB_ATOM_NODE* atom = m_design->add_node(7, {});
-        atom->hb_set_location(l_gid(kind), static_cast<DEV_ELEMENT_ENUM>(kind));
-        return atom;
-    }
-    // An input of the atom at port, driven by a fresh logic cell; the driver's output.
-    CDB_ATOM_OTERM* driven(CDB_ATOM_NODE* atom, int port) {
-        HB_LCELL driver = m_design->add_lcell("drv");
-        m_design->connect(driver.out, m_design->add_iterm(atom, port, 0));
-        return driver.out;
-    }
-
-    std::unique_ptr<DEV_DEVICE> m_device;  // the device of the test
-    std::unique_ptr<OPEN_HALVEXV> m_model; // the model of the test
-    std::unique_ptr<HB_DESIGN> m_design;   // atoms of the test
+    HalvexvHssiInfoTest()
+        : HB_SECOND_GENERATION_DIE_TEST({699,  1775, 1774, 1783, 1782, 1854, 1743, 812,  1780, 1841, 821,  822,  1794, 823,
+                                        828,  829,  825,  826,  1785, 1781, 820,  1788, 1790, 1857,
+                                        1858, 1860, 1861}) {}
+    OPEN_HALVEXV* built() { return built_model<OPEN_HALVEXV>(); }
 };
 
 TEST_F(HalvexvHssiInfoTest, BuildLoadsDieDataTakesBondedFlagsAndRegionsByDieHalf) {
@@ -175,7 +74,7 @@ TEST_F(HalvexvHssiInfoTest, BuildLoadsDieDataTakesBondedFlagsAndRegionsByDieHalf
     OPEN_HALVEXV* info = built();
     EXPECT_EQ(1, die()->hb_load_count(1));
     EXPECT_FALSE(die()->is_data_loaded(1)); // unloaded again
-    ASSERT_EQ(static_cast<int>(sizeof(l_kinds) / sizeof(l_kinds[0])),
+    ASSERT_EQ(static_cast<int>(m_kinds.size()),
               info->get_num_hssi_elements());
     EXPECT_TRUE(at(1775).get_bool_data(l_bool(0)));
     EXPECT_FALSE(at(1774).get_bool_data(l_bool(0)));
@@ -473,12 +372,12 @@ TEST_F(HalvexvHssiInfoTest, BondingNumbersRunFromPllsThroughChannels) {
 
 // Which strip supplies the chip entry switches off, by the strip's flags and its blocks.
 TEST_F(HalvexvHssiInfoTest, IdleStripSuppliesAreSwitchedOff) {
-    const unsigned strip_gid = l_gid(699);
+    const unsigned strip_gid = gid_of(699);
     CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(strip_gid,
                                                        {l_supply(10), l_supply(19), l_supply(30)});
     CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(strip_gid, l_supply(10), l_region(1));
     CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(strip_gid, l_supply(19), l_region(2));
-    CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(l_gid(820), l_supply(24), l_region(2));
+    CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(gid_of(820), l_supply(24), l_region(2));
     m_device->hb_part_info()->hb_power_supply_desc(l_supply(30)); // no region: the die half
     struct CASE {
         const char* name;
@@ -507,14 +406,12 @@ TEST_F(HalvexvHssiInfoTest, IdleStripSuppliesAreSwitchedOff) {
                                           static_cast<DEV_VOLTAGE_OPTION_ENUM>(1)));
         m_design->chip_entry()->hb_clear_voltages();
         info->propagate_voltage_info_from_cdb_atom_netlist_strip(voltages, options, &strip);
-        std::vector<std::vector<int>> off;
-        for (const HB_VOLTAGE_SET& set : m_design->chip_entry()->hb_voltage_log())
-            if (set.voltage == 0)
-                off.push_back({static_cast<int>(set.supply), static_cast<int>(set.region)});
+        const std::vector<std::vector<int>> off = hb_switched_off(*m_design);
         EXPECT_EQ(c.off, off);
     }
     EXPECT_INTERNAL_ERROR(
-        m_model->propagate_voltage_info_from_cdb_atom_netlist_strip(
+        static_cast<OPEN_HALVEXV*>(m_model.get())
+            ->propagate_voltage_info_from_cdb_atom_netlist_strip(
             OPEN_HALVEXV::VOLTAGE_TABLE(), OPEN_HALVEXV::VOLTAGE_OPTION_TABLE(), &at(822)),
         "hssi_strip_key.element == DEV_ELEMENT_HSSI_STRIP");
 }
@@ -631,34 +528,14 @@ TEST_F(HalvexvHssiInfoTest, ClockTerminalBlocksTakeTheirPorts) {
 // Supply 19 of a strip follows its hard IPs alone; with the region's string option (1403 in
 // region 1, 1404 in region 2) naming voltage option 1, a bonded hard IP keeps it on too.
 TEST_F(HalvexvHssiInfoTest, HardIpSupplyFollowsTheRegionsStringOption) {
-    hb_dstr_set_voltage_option_string("ON", static_cast<DEV_VOLTAGE_OPTION_ENUM>(1));
-    hb_dstr_set_voltage_option_string("OFF", static_cast<DEV_VOLTAGE_OPTION_ENUM>(2));
-    struct CASE {
-        const char* name;
-        int region;
-        int option;       // the string option set (0: none)
-        const char* text; // its text
-        bool hip_populated;
-        bool off; // supply 19 switched off
-    };
-    const CASE cases[] = {
-        {"region 1, 1403 on", 1, 1403, "ON", false, false},
-        {"region 2, 1404 on", 2, 1404, "ON", false, false},
-        {"region 1 reads 1403 only", 1, 1404, "ON", false, true},
-        {"region 2 reads 1404 only", 2, 1403, "ON", false, true},
-        {"another option", 1, 1403, "OFF", false, true},
-        {"text naming no option", 1, 1403, "1.1V", false, true},
-        {"no option, populated hard IP", 1, 0, "", true, false},
-        {"no option, idle hard IP", 2, 0, "", false, true},
-    };
-    for (const CASE& c : cases) {
+    for (const HB_HIP_SUPPLY_CASE& c : hb_hip_supply_cases()) {
         SCOPED_TRACE(c.name);
         m_design = std::make_unique<HB_DESIGN>();
         vante_lib_set_cmp_facade(m_design->facade());
         if (c.option != 0)
             m_design->cap()->hb_set_string_option(c.option, c.text);
-        CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(l_gid(699), {l_supply(19)});
-        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(l_gid(699), l_supply(19),
+        CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(gid_of(699), {l_supply(19)});
+        CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(gid_of(699), l_supply(19),
                                                          l_region(c.region));
         OPEN_HALVEXV* info = built();
         ELEMENT& strip = at(699);
@@ -667,21 +544,15 @@ TEST_F(HalvexvHssiInfoTest, HardIpSupplyFollowsTheRegionsStringOption) {
         at(1854).set_bool_data(DEV_POWER_HSSI_BOOL_ELEMENT_POPULATED, c.hip_populated);
         info->propagate_voltage_info_from_cdb_atom_netlist_strip(
             OPEN_HALVEXV::VOLTAGE_TABLE(), OPEN_HALVEXV::VOLTAGE_OPTION_TABLE(), &strip);
-        std::vector<std::vector<int>> off;
-        for (const HB_VOLTAGE_SET& set : m_design->chip_entry()->hb_voltage_log())
-            if (set.voltage == 0)
-                off.push_back({static_cast<int>(set.supply), static_cast<int>(set.region)});
-        std::vector<std::vector<int>> expected;
-        if (c.off)
-            expected.push_back({19, c.region});
-        EXPECT_EQ(expected, off);
+        const std::vector<std::vector<int>> off = hb_switched_off(*m_design);
+        EXPECT_EQ(hb_expected_off(c), off);
         m_model.reset();
     }
 }
 
 // The fill ends with every element's supply rows; a second fill appends them again.
 TEST_F(HalvexvHssiInfoTest, FillRecordsSupplyRowsAndVoltages) {
-    const unsigned gid = l_gid(1783);
+    const unsigned gid = gid_of(1783);
     die()->hb_set_global_id_enabled(gid, true);
     m_device->hb_part_info()->hb_power_supply_desc(l_supply(24));
     m_device->hb_part_info()->hb_power_supply_desc(l_supply(23));

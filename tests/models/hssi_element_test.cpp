@@ -15,6 +15,7 @@
 #include "testsupport/hb_golden.h"
 #include "testsupport/hb_temp_cwd.h"
 #include "testsupport/host_test.h"
+#include "tests/models/hssi_family_test.h"
 
 #include <fstream>
 #include <memory>
@@ -39,30 +40,13 @@ void l_expect_golden(const std::string& golden_case, const std::string& text) {
     hb_expect_golden(std::string(VANTE_TEST_DATA_DIR) + "/hssi/" + golden_case + ".golden", text);
 }
 
-class HssiElementTest : public HostTest {
+class HssiElementTest : public HB_TYPE_MAP_TEST {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        hb_cfg_set("power_customer_release", "off");
-    }
     void TearDown() override {
         m_elements.clear();
-        // A family without a strip pass and an empty table empties the map.
-        ELEMENT::create_element_type_map(make_device(58, {}));
-        ELEMENT::s_user_family = DEV_FAMILY_INVALID;
-        m_devices.clear();
-        HostTest::TearDown();
+        HB_TYPE_MAP_TEST::TearDown();
     }
 
-    // A device of the family whose table 20 holds the rows.
-    DEV_DEVICE* make_device(int family, std::vector<std::vector<int>> rows) {
-        m_devices.push_back(std::make_unique<DEV_DEVICE>());
-        DEV_DEVICE* device = m_devices.back().get();
-        device->hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(family));
-        device->hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
-                                               std::move(rows));
-        return device;
-    }
     // The usual device: types 0 (194, 3), 1 (194, 570), 2 (194, 5), 3 (587, 3), 4 (587, 570).
     DEV_DEVICE* device() {
         if (m_device == nullptr)
@@ -76,9 +60,8 @@ protected:
         return m_elements.back().get();
     }
 
-    DEV_DEVICE* m_device = nullptr;                     // the usual device (in m_devices)
-    std::vector<std::unique_ptr<ELEMENT>> m_elements;   // elements of the test, owned
-    std::vector<std::unique_ptr<DEV_DEVICE>> m_devices; // devices of the test, owned
+    DEV_DEVICE* m_device = nullptr;                   // the usual device (in m_devices)
+    std::vector<std::unique_ptr<ELEMENT>> m_elements; // elements of the test, owned
 };
 
 bool l_any_valid(const ELEMENT& e) {

@@ -11,6 +11,7 @@
 #include "power/vante/vante_sa_data.h"
 #include "testsupport/hb_design.h"
 #include "testsupport/host_test.h"
+#include "tests/models/hssi_family_test.h"
 
 #include <functional>
 #include <memory>
@@ -60,11 +61,10 @@ protected:
     }
 };
 
-class HssiInfoTest : public HostTest {
+class HssiInfoTest : public HB_TYPE_MAP_TEST {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        hb_cfg_set("power_customer_release", "off");
+        HB_TYPE_MAP_TEST::SetUp();
         // The transceiver-gid marks last for the process: mark the gids of these tests once, so
         // that a build only overwrites them.
         for (unsigned gid : {10u, 20u, 21u, 22u, 30u, 40u, 50u, 51u, 77u, 99u})
@@ -74,20 +74,9 @@ protected:
     void TearDown() override {
         m_models.clear();
         m_elements.clear();
-        ELEMENT::create_element_type_map(make_device(58, {}));
-        ELEMENT::s_user_family = DEV_FAMILY_INVALID;
-        m_devices.clear();
-        HostTest::TearDown();
+        HB_TYPE_MAP_TEST::TearDown();
     }
 
-    DEV_DEVICE* make_device(int family, std::vector<std::vector<int>> rows) {
-        m_devices.push_back(std::make_unique<DEV_DEVICE>());
-        DEV_DEVICE* device = m_devices.back().get();
-        device->hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(family));
-        device->hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
-                                               std::move(rows));
-        return device;
-    }
     // Types: 0 (699, 3) 1 (699, any) 2 (194, 3) 3 (194, any) 4 (50, 3) 5 (50, any) 6 (587, 3)
     // 7 (587, any).
     DEV_DEVICE* device() {
@@ -137,7 +126,6 @@ protected:
     DEV_DEVICE* m_device = nullptr;                     // the usual device (in m_devices)
     std::vector<std::unique_ptr<OPEN_INFO>> m_models;   // models of the test, owned
     std::vector<std::unique_ptr<ELEMENT>> m_elements;   // loose elements of the test, owned
-    std::vector<std::unique_ptr<DEV_DEVICE>> m_devices; // devices of the test, owned
 };
 
 TEST_F(HssiInfoTest, BuildMakesElementsTreeAndDefaults) {

@@ -7,7 +7,6 @@
 #include "hostlib_chipdb/cdb_chip_db.h"
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicegraph/dygr.h"
-#include "hostlib_devicetext/dstr_voltage_option.h"
 #include "hostlib_settings/cfg.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_fennick_hssi_info.h"
@@ -16,6 +15,7 @@
 #include "power/vante/vante_sa_data.h"
 #include "testsupport/hb_design.h"
 #include "testsupport/host_test.h"
+#include "tests/models/hssi_family_test.h"
 
 #include <memory>
 #include <string>
@@ -705,25 +705,7 @@ TEST_F(OrrinHssiInfoTest, TenGigBlockChannelsAndBankFromTheNearerQuad) {
 // string option (1403 in region 1, 1404 in region 2) names voltage option 1.
 TEST_F(OrrinHssiInfoTest, HardIpSupplyFollowsTheRegionsStringOption) {
     add_reader_blocks();
-    hb_dstr_set_voltage_option_string("ON", static_cast<DEV_VOLTAGE_OPTION_ENUM>(1));
-    hb_dstr_set_voltage_option_string("OFF", static_cast<DEV_VOLTAGE_OPTION_ENUM>(2));
-    struct CASE {
-        const char* name;
-        int region;
-        int option;       // the string option set (0: none)
-        const char* text; // its text
-        bool hip_populated;
-        bool off; // supply 19 switched off
-    };
-    const CASE cases[] = {
-        {"region 1, 1403 on", 1, 1403, "ON", false, false},
-        {"region 2, 1404 on", 2, 1404, "ON", false, false},
-        {"region 1 reads 1403 only", 1, 1404, "ON", false, true},
-        {"another option", 2, 1404, "OFF", false, true},
-        {"text naming no option", 1, 1403, "1.1V", false, true},
-        {"no option, populated hard IP", 2, 0, "", true, false},
-    };
-    for (const CASE& c : cases) {
+    for (const HB_HIP_SUPPLY_CASE& c : hb_hip_supply_cases()) {
         SCOPED_TRACE(c.name);
         // Both options are set every time: a text naming no voltage option counts as none.
         for (int option : {1403, 1404})
@@ -739,14 +721,8 @@ TEST_F(OrrinHssiInfoTest, HardIpSupplyFollowsTheRegionsStringOption) {
         hip.set_bool_data(l_bool(1), c.hip_populated);
         info->propagate_voltage_info_from_cdb_atom_netlist_strip(
             OPEN_ORRIN::VOLTAGE_TABLE(), OPEN_ORRIN::VOLTAGE_OPTION_TABLE(), &strip);
-        std::vector<std::vector<int>> off;
-        for (const HB_VOLTAGE_SET& set : m_design->chip_entry()->hb_voltage_log())
-            if (set.voltage == 0)
-                off.push_back({static_cast<int>(set.supply), static_cast<int>(set.region)});
-        std::vector<std::vector<int>> expected;
-        if (c.off)
-            expected.push_back({19, c.region});
-        EXPECT_EQ(expected, off);
+        const std::vector<std::vector<int>> off = hb_switched_off(*m_design);
+        EXPECT_EQ(hb_expected_off(c), off);
     }
     CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(10, l_supply(19), l_region(0));
     OPEN_ORRIN* info = build();

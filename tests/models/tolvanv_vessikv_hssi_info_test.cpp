@@ -19,6 +19,7 @@
 #include "power/vante/vante_vessikv_hssi_info.h"
 #include "testsupport/hb_design.h"
 #include "testsupport/host_test.h"
+#include "tests/models/hssi_family_test.h"
 
 #include <memory>
 #include <vector>
@@ -69,123 +70,14 @@ DEV_POWER_REGION_ENUM l_region(int r) {
     return static_cast<DEV_POWER_REGION_ENUM>(r);
 }
 
-// Element kinds of the die of these tests, one place each, gid = 100 + position.
-const int l_kinds[] = {699,  1775, 1774, 1783, 1782, 1854, 1743, 812,  1780, 1841, 821,
-                       822,  1794, 823,  828,  829,  825,  826,  1785, 1781, 820,  1784,
-                       1746, 1859, 1788, 1790, 1857, 1858, 1860, 1861};
-// The parent kind of each kind in the element tree (0: none): the strip holds the channels, the
-// PLLs and the kind-820/821 blocks; the PCS channel its six PCS kinds, the PMA channel its
-// serializer, buffer and deserializer; kind 821 the hard IP.
-int l_parent(int kind) {
-    switch (kind) {
-    case 699:
-        return 0;
-    case 1775:
-    case 1774:
-    case 828:
-    case 829:
-    case 825:
-    case 826:
-        return 823;
-    case 1785:
-    case 1781:
-    case 1782:
-        return 822;
-    case 1854:
-        return 821;
-    default:
-        return 699;
-    }
-}
-unsigned l_gid(int kind) {
-    for (size_t i = 0; i < sizeof(l_kinds) / sizeof(l_kinds[0]); ++i)
-        if (l_kinds[i] == kind)
-            return 100u + static_cast<unsigned>(i);
-    return 0;
-}
-
-class TolvanvHssiInfoTest : public HostTest {
+class TolvanvHssiInfoTest : public HB_SECOND_GENERATION_DIE_TEST {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        hb_cfg_set("power_customer_release", "off");
-        for (int kind : l_kinds)
-            vante_lib_set_is_hssi_gid(l_gid(kind), false);
-        vante_lib_set_is_hssi_gid(500, false); // the marks last for the process
-        std::vector<std::vector<int>> rows;
-        for (int kind : l_kinds)
-            rows.push_back({kind, 3});
-        m_design = std::make_unique<HB_DESIGN>();
-        m_device = std::make_unique<DEV_DEVICE>();
-        m_device->hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(7));
-        m_device->hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
-                                                 std::move(rows));
-        DMGR_UTILITY::hb_set_current_device(m_device.get());
-        m_device->hb_pad_info()->hb_set_int(DEV_PAD_INFO_INT_IO_BANK_COUNT, 1);
-        places()->hb_set_size(9, 1);
-        // The strip holds every other element; x runs 0, 1, ... in kind order.
-        int x = 0;
-        for (int kind : l_kinds) {
-            const unsigned gid = l_gid(kind);
-            places()->hb_add_element(static_cast<DEV_ELEMENT_ENUM>(kind), gid);
-            places()->hb_set_place_block_x(gid, x++);
-            die()->hb_set_phys_impl(gid, static_cast<DEV_PHYS_IMPL_ENUM>(3));
-            die()->hb_set_location(gid, 1, 1);
-        }
-        for (int kind : l_kinds)
-            if (l_parent(kind) != 0)
-                places()->hb_hierarchy_info()->hb_add_child(l_gid(l_parent(kind)), l_gid(kind));
-        vante_lib_set_cmp_facade(m_design->facade());
-        die()->hb_set_global_id_enabled(l_gid(1775), true);
-        m_stl_live_at_setup = MEM_MANAGER::hb_live_blocks("STL");
-    }
-    void TearDown() override {
-        m_model.reset();
-        DMGR_UTILITY::hb_set_current_device(nullptr);
-        vante_lib_set_cmp_facade(nullptr);
-        // An empty map frees the map's tables.
-        DEV_DEVICE empty;
-        empty.hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(58));
-        empty.hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS, {});
-        ELEMENT::create_element_type_map(&empty);
-        ELEMENT::s_user_family = DEV_FAMILY_INVALID;
-        m_device.reset();
-        m_design.reset();
-        HostTest::TearDown();
-    }
-    DEV_DIE_INFO* die() { return m_device->hb_die_info(); }
-    DYGR_PLACE_INFO* places() { return die()->hb_dygr_die_info()->hb_place_info(); }
-    OPEN_TOLVANV* built() {
-        auto model = std::make_unique<OPEN_TOLVANV>();
-        OPEN_TOLVANV* raw = model.get();
-        m_model = std::move(model);
-        raw->build_hssi_info_from_device_database(m_device.get());
-        return raw;
-    }
-    OPEN_VESSIKV* built_vessikv() {
-        auto model = std::make_unique<OPEN_VESSIKV>();
-        OPEN_VESSIKV* raw = model.get();
-        m_model = std::move(model);
-        raw->build_hssi_info_from_device_database(m_device.get());
-        return raw;
-    }
-    ELEMENT& at(int kind) { return m_model->get_hssi_element_by_gid(l_gid(kind)); }
-    // A bare atom on the element of a kind.
-    CDB_ATOM_NODE* atom_on(int kind) {
-        CDB_ATOM_NODE* atom = m_design->add_node(7, {});
-        atom->hb_set_location(l_gid(kind), static_cast<DEV_ELEMENT_ENUM>(kind));
-        return atom;
-    }
-    // An input of the atom at port, driven by a fresh logic cell; the driver's output.
-    CDB_ATOM_OTERM* driven(CDB_ATOM_NODE* atom, int port) {
-        HB_LCELL driver = m_design->add_lcell("drv");
-        m_design->connect(driver.out, m_design->add_iterm(atom, port, 0));
-        return driver.out;
-    }
-
-    std::unique_ptr<DEV_DEVICE> m_device;     // the device of the test
-    std::unique_ptr<VANTE_HSSI_INFO> m_model; // the model of the test
-    std::unique_ptr<HB_DESIGN> m_design;      // atoms of the test
+    TolvanvHssiInfoTest()
+        : HB_SECOND_GENERATION_DIE_TEST({699,  1775, 1774, 1783, 1782, 1854, 1743, 812,  1780, 1841,
+                                        821,  822,  1794, 823,  828,  829,  825,  826,  1785, 1781,
+                                        820,  1784, 1746, 1859, 1788, 1790, 1857, 1858, 1860, 1861}) {}
+    OPEN_TOLVANV* built() { return built_model<OPEN_TOLVANV>(); }
+    OPEN_VESSIKV* built_vessikv() { return built_model<OPEN_VESSIKV>(); }
 };
 
 typedef CUT_TOLVANV_HSSI_PCS_CORECLK_LEGALITY LEGALITY;
@@ -422,12 +314,12 @@ TEST_F(TolvanvHssiInfoTest, BondingNumbersUseTheEightGigPcsOnly) {
 
 // An idle, unbonded strip switches off supply 21 too and leaves supplies 10 and 19 alone.
 TEST_F(TolvanvHssiInfoTest, IdleStripSuppliesAreSwitchedOff) {
-    const unsigned strip_gid = l_gid(699);
+    const unsigned strip_gid = gid_of(699);
     CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(
         strip_gid, {l_supply(10), l_supply(19), l_supply(21), l_supply(45)});
     for (int s : {10, 19, 21, 45})
         CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(strip_gid, l_supply(s), l_region(1));
-    CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(l_gid(820), l_supply(24), l_region(2));
+    CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(gid_of(820), l_supply(24), l_region(2));
     struct CASE {
         const char* name;
         bool populated;
@@ -445,18 +337,15 @@ TEST_F(TolvanvHssiInfoTest, IdleStripSuppliesAreSwitchedOff) {
         m_design->chip_entry()->hb_clear_voltages();
         info->propagate_voltage_info_from_cdb_atom_netlist_strip(
             OPEN_TOLVANV::VOLTAGE_TABLE(), OPEN_TOLVANV::VOLTAGE_OPTION_TABLE(), &strip);
-        std::vector<std::vector<int>> off;
-        for (const HB_VOLTAGE_SET& set : m_design->chip_entry()->hb_voltage_log())
-            if (set.voltage == 0)
-                off.push_back({static_cast<int>(set.supply), static_cast<int>(set.region)});
+        const std::vector<std::vector<int>> off = hb_switched_off(*m_design);
         EXPECT_EQ(c.off, off);
     }
 }
 
 // Supply 24 reads its bank and sets ENUM 7; supply 62 takes bank 0 and sets nothing more.
 TEST_F(TolvanvHssiInfoTest, FillRecordsSupplyRowsAndVoltages) {
-    const unsigned gid = l_gid(1783);
-    const unsigned gid62 = l_gid(1781);
+    const unsigned gid = gid_of(1783);
+    const unsigned gid62 = gid_of(1781);
     for (unsigned g : {gid, gid62})
         die()->hb_set_global_id_enabled(g, true);
     for (int s : {23, 24, 62})
@@ -580,7 +469,7 @@ TEST_F(TolvanvHssiInfoTest, FullFillWithRtcMarkedSerializer) {
             info = built();
         // The utility's links are set both ways: they outlive the atoms of a case.
         CDB_ATOM_NODE* ser = m_design->add_node(7, {HB_KIND_HSSI_PMA_TX_SER});
-        ser->hb_set_location(l_gid(1785), static_cast<DEV_ELEMENT_ENUM>(1785));
+        ser->hb_set_location(gid_of(1785), static_cast<DEV_ELEMENT_ENUM>(1785));
         CDB_ATOM_NODE* buf = atom_on(1783);
         LEGALITY::hb_set_tx_buf_of_tx_ser(ser, buf);
         LEGALITY::hb_set_rtc_assignment(buf, c.rtc);
@@ -637,7 +526,7 @@ TEST_F(TolvanvHssiInfoTest, InternalErrorsNameTheFamilySource) {
         // A reader's error: an 8G TX PCS reference-clock selection it does not know.
         CGA_INTERFACE::hb_set_enum(atom, 4870, 2);
         EXPECT_INTERNAL_ERROR(
-            c.fill(c.model, &c.model->get_hssi_element_by_gid(l_gid(1775)), atom),
+            c.fill(c.model, &c.model->get_hssi_element_by_gid(gid_of(1775)), atom),
             "No refclk clock found for HSSI 8G TX PCS.");
         EXPECT_EQ(c.path, MSG_INTERNAL_ERROR::hb_last().file);
         EXPECT_EQ("VANTE", MSG_INTERNAL_ERROR::hb_last().module);
@@ -646,23 +535,20 @@ TEST_F(TolvanvHssiInfoTest, InternalErrorsNameTheFamilySource) {
 
 // Vessik V strips switch off their own supplies only; the rows use bank 0 and no ENUM 7.
 TEST_F(TolvanvHssiInfoTest, VessikvStripSuppliesAndSupplyRows) {
-    const unsigned strip_gid = l_gid(699);
+    const unsigned strip_gid = gid_of(699);
     CUT_VOLTAGE_UTIL::hb_set_power_supplies_of_element(strip_gid, {l_supply(19), l_supply(21)});
     for (int s : {19, 21})
         CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(strip_gid, l_supply(s), l_region(1));
-    CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(l_gid(820), l_supply(24), l_region(2));
+    CUT_VOLTAGE_UTIL::hb_set_power_region_of_element(gid_of(820), l_supply(24), l_region(2));
     OPEN_VESSIKV* info = built_vessikv();
     at(699).set_bool_data(l_bool(0), false);
     m_design->chip_entry()->hb_clear_voltages();
     info->propagate_voltage_info_from_cdb_atom_netlist_strip(
         OPEN_VESSIKV::VOLTAGE_TABLE(), OPEN_VESSIKV::VOLTAGE_OPTION_TABLE(), &at(699));
-    std::vector<std::vector<int>> off;
-    for (const HB_VOLTAGE_SET& set : m_design->chip_entry()->hb_voltage_log())
-        if (set.voltage == 0)
-            off.push_back({static_cast<int>(set.supply), static_cast<int>(set.region)});
+    const std::vector<std::vector<int>> off = hb_switched_off(*m_design);
     EXPECT_EQ((std::vector<std::vector<int>>{{21, 1}}), off);
 
-    const unsigned gid = l_gid(1783);
+    const unsigned gid = gid_of(1783);
     die()->hb_set_global_id_enabled(gid, true);
     for (int s : {23, 24})
         m_device->hb_part_info()->hb_power_supply_desc(l_supply(s));
