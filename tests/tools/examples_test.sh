@@ -3,7 +3,7 @@
 # kept hierarchical loads as its flattened form; RTL dumps of Icarus and Verilator and a gate-level
 # dump of its own netlist give values to the terminals they name; named and unnamed generate
 # blocks match in the form of either simulator.
-#   examples_test.sh <vante_run> <case>     cases: hierarchy rtl gate generate window
+#   examples_test.sh <vante_run> <case>     cases: hierarchy rtl gate generate window coverage
 set -uo pipefail
 
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -34,10 +34,13 @@ run() {
     fi
 }
 
+# expect <name> <out|err|""> <text>: the run's output (or, with "", the file name) holds text.
 expect() {
-    if ! grep -qF -- "$3" "$1.$2"; then
-        fail "$1: std$2 does not hold \"$3\""
-        sed 's/^/    /' "$1.$2" >&2
+    local file=$1.$2
+    [ -n "$2" ] || file=$1
+    if ! grep -qF -- "$3" "$file"; then
+        fail "$file does not hold \"$3\""
+        sed 's/^/    /' "$file" >&2
     fi
 }
 
@@ -119,6 +122,36 @@ window)
         [ "$status" -eq 2 ] || fail "\"$args\": exit status $status, expected 2"
         grep -q -- "--window" usage.err || fail "\"$args\": the error does not name --window"
     done
+    ;;
+coverage)
+    # unknown_we.vcd matches clk_a (it toggles) and we (x throughout); foreign.vcd matches
+    # nothing. A file of the name-matching files' name in the working directory stays as it was.
+    echo "mine" >vante_vcd_no_data_list.txt
+    run coverage --vcd "$data/unknown_we.vcd" --vcd "$data/foreign.vcd" --json coverage.json \
+        --name-matching-files matching --no-output "$dual/dd_hier.json"
+    expect coverage out "    from f1 $data/unknown_we.vcd: 1 of 139 (0.7%)"
+    expect coverage out "    from f2 $data/foreign.vcd: 0 of 139 (0.0%)"
+    expect coverage err "warning: $data/unknown_we.vcd gave values to only 1 of 139 (0.7%) signals of the design: is it this design's simulation?"
+    expect coverage err "warning: $data/foreign.vcd gave values to none of the design's 139 signals: is it this design's simulation?"
+    expect coverage out "  Matched names whose value stayed unknown (x) throughout: 1"
+    expect coverage out "    dd_top|we"
+    # we is listed as matched, not among the 74 pins and registers without a value otherwise.
+    expect coverage out "Unmatched names (no value from any input file): 73 pins and registers"
+    [ "$(cat vante_vcd_no_data_list.txt)" = mine ] || fail "coverage: the file in the working directory changed"
+    [ ! -e vante_vcd_unmatched_names_list.txt ] || fail "coverage: a name-matching file was left in the working directory"
+    for file in vante_vcd_unmatched_names_list.txt vante_vcd_no_data_list.txt \
+        vante_vcd_unmatched_names_summary.txt; do
+        [ -f "matching/$file" ] || fail "coverage: matching/$file was not written"
+    done
+    # The files are those of the last VCD file: foreign.vcd matched no pin of the 18 + 11 + 1.
+    grep -qx "PIN_OTERMS_UNMATCHED	30" matching/vante_vcd_unmatched_names_summary.txt ||
+        fail "coverage: the summary file does not count 30 unmatched pins"
+    expect coverage.json "" "\"signals\": 139,"
+    expect coverage.json "" "\"signals_with_values\": 1"
+    expect coverage.json "" "\"matched_unknown\": ["
+    # A window past the end of the dump (642 ns).
+    run late --window 1us 2us --vcd "$dual/dd_rtl_icarus.vcd" --no-output "$dual/dd_hier.json"
+    expect late err "warning: the window of $dual/dd_rtl_icarus.vcd starts at 1000 ns, after the file's last time stamp (642 ns)"
     ;;
 *)
     echo "unknown case $case_name" >&2

@@ -11,7 +11,9 @@
 #include "hostlib_files/fio.h"
 #include "hostlib_program/host_design.h"
 #include "hostlib_reportdb/rdb.h"
+#include "hostlib_settings/cfg.h"
 #include "hostlib_toolsettings/tset.h"
+#include "hostlib_widetime/big_time.h"
 #include "power/vante/vante_input_file_manager.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_sa_data.h"
@@ -19,6 +21,7 @@
 #include "power/vante/vante_saf_writer.h"
 #include "power/vante/vante_vcd_reader.h"
 #include "vante_run/vante_run_console.h"
+#include "vante_run/vante_run_coverage.h"
 #include "vante_run/vante_run_options.h"
 #include "vante_run/vante_run_project.h"
 #include "vante_run/vante_run_roads.h"
@@ -26,8 +29,11 @@
 #include "vante_run/vante_run_summary.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -83,6 +89,150 @@ void l_print_report_panel(const VANTE_INPUT_FILE_MANAGER& manager) {
     delete table;
 }
 
+// The name-matching files of the VCD scan. The collector writes them into the working directory
+// when its setting is on; for the run they are turned on, files of those names already there are
+// set aside and put back afterwards, and the new ones go to the directory asked for (or away).
+// A user whose own settings turned them on finds them where the collector puts them.
+class NAME_MATCHING_FILES {
+public:
+    explicit NAME_MATCHING_FILES(const std::string& directory) : m_directory(directory) {}
+    ~NAME_MATCHING_FILES() { finish(); }
+    NAME_MATCHING_FILES(const NAME_MATCHING_FILES&) = delete;
+    NAME_MATCHING_FILES& operator=(const NAME_MATCHING_FILES&) = delete;
+
+    // Before the scan; false (with the error printed) when the directory cannot be made.
+    bool start() {
+        std::error_code code;
+        if (!m_directory.empty()) {
+            std::filesystem::create_directories(m_directory, code);
+            if (!std::filesystem::is_directory(m_directory, code)) {
+                l_error(m_directory + ": cannot make the directory of the name-matching files");
+                return false;
+            }
+        }
+        m_users_own = cfg_is_on(l_setting, false);
+        if (!m_users_own) {
+            for (const char* name : l_names) {
+                if (std::filesystem::exists(name, code))
+                    std::filesystem::rename(name, std::string(name) + l_set_aside, code);
+            }
+            hb_cfg_set(l_setting, "on");
+        }
+        m_started = true;
+        return true;
+    }
+
+    // Takes up the no-data list the collector wrote after its last file, if any: the list of
+    // each file replaces that of the one before.
+    void harvest() {
+        if (!m_started)
+            return;
+        std::ifstream list(l_names[1]);
+        for (std::string line; std::getline(list, line);)
+            m_no_data.insert(line);
+    }
+
+    // After the scan: the paths of matched terminals whose value no file knew, over all files.
+    std::vector<std::string> finish() {
+        if (!m_started)
+            return {};
+        harvest();
+        m_started = false;
+        std::vector<std::string> no_data(m_no_data.begin(), m_no_data.end());
+        std::error_code code;
+        for (const char* name : l_names) {
+            if (!std::filesystem::exists(name, code))
+                continue;
+            if (!m_directory.empty()) {
+                const std::filesystem::path target = std::filesystem::path(m_directory) / name;
+                std::filesystem::copy_file(name, target,
+                                           std::filesystem::copy_options::overwrite_existing,
+                                           code);
+                if (code)
+                    l_error(target.string() + ": cannot write the name-matching file");
+            }
+            if (!m_users_own)
+                std::filesystem::remove(name, code);
+        }
+        if (!m_users_own) {
+            for (const char* name : l_names) {
+                const std::string aside = std::string(name) + l_set_aside;
+                if (std::filesystem::exists(aside, code))
+                    std::filesystem::rename(aside, name, code);
+            }
+            hb_cfg_unset(l_setting);
+        }
+        return no_data;
+    }
+
+private:
+    static constexpr const char* l_setting = "vante_output_vcd_name_matching_info";
+    static constexpr const char* l_set_aside = ".vante_run-set-aside";
+    static constexpr const char* l_names[3] = {"vante_vcd_unmatched_names_list.txt",
+                                               "vante_vcd_no_data_list.txt",
+                                               "vante_vcd_unmatched_names_summary.txt"};
+    std::string m_directory; // where the files go; "" = nowhere
+    bool m_users_own = false; // the user's settings turned the files on
+    bool m_started = false;   // start() ran and finish() has not
+    std::set<std::string> m_no_data; // no-data lists of the files read so far
+};
+
+// The last time stamp of a VCD file in picoseconds, from its time scale (the first 64 KB) and its
+// last "#<time>" line (the last 64 KB); -1 when either cannot be read.
+long long l_last_time_stamp_ps(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return -1;
+    const std::streamsize block = 65536;
+    std::string head(static_cast<size_t>(block), '\0');
+    in.read(&head[0], block);
+    head.resize(static_cast<size_t>(in.gcount()));
+    const size_t scale = head.find("$timescale");
+    if (scale == std::string::npos)
+        return -1;
+    unsigned long number = 0;
+    char unit[8] = {0};
+    if (std::sscanf(head.c_str() + scale + 10, " %lu %7[a-z]", &number, unit) != 2)
+        return -1;
+    const std::string units(unit);
+    double ps_per_unit = 0.0;
+    if (units == "s")
+        ps_per_unit = 1e12;
+    else if (units == "ms")
+        ps_per_unit = 1e9;
+    else if (units == "us")
+        ps_per_unit = 1e6;
+    else if (units == "ns")
+        ps_per_unit = 1e3;
+    else if (units == "ps")
+        ps_per_unit = 1.0;
+    else if (units == "fs")
+        ps_per_unit = 1e-3;
+    else
+        return -1;
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(size > block ? size - block : 0);
+    std::string tail(static_cast<size_t>(block), '\0');
+    in.read(&tail[0], block);
+    tail.resize(static_cast<size_t>(in.gcount()));
+    for (size_t end = tail.size(); end > 0;) {
+        const size_t start = tail.rfind('\n', end - 1);
+        const size_t from = start == std::string::npos ? 0 : start + 1;
+        if (from < tail.size() && tail[from] == '#') {
+            char* stop = nullptr;
+            const double stamp = std::strtod(tail.c_str() + from + 1, &stop);
+            if (stop != tail.c_str() + from + 1)
+                return static_cast<long long>(stamp * static_cast<double>(number) * ps_per_unit);
+        }
+        if (start == std::string::npos)
+            break;
+        end = start;
+    }
+    return -1;
+}
+
 // One analysis, from the loaded design to the written file. Returns the exit status.
 int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CONSOLE* console) {
     CMP_FACADE* facade = design->facade();
@@ -127,8 +277,16 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
     }
 
     // The input-file manager: the project's assignments, then the command line's files.
-    VANTE_INPUT_FILE_MANAGER* manager = vante_create_vante_input_file_manager(facade);
+    VANTE_INPUT_FILE_MANAGER* library_manager = vante_create_vante_input_file_manager(facade);
+    if (library_manager == nullptr) {
+        l_error("out of memory (input-file manager)");
+        return l_exit_failed;
+    }
+    // In front of it, the note of what each file gives.
+    VANTE_RUN_COVERAGE_MANAGER* manager =
+        new (l_tag) VANTE_RUN_COVERAGE_MANAGER(library_manager);
     if (manager == nullptr) {
+        delete library_manager;
         l_error("out of memory (input-file manager)");
         return l_exit_failed;
     }
@@ -180,6 +338,7 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
         }
     }
 
+    std::vector<std::string> no_data; // matched terminals without a known value
     // Signal Activity Files.
     {
         VANTE_SAF_READER reader(sa_data);
@@ -193,7 +352,15 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
             l_error("out of memory (VCD reader)");
             return l_exit_failed;
         }
-        ok = vcd_reader->scan_vcd_files_for_activity(sa_data);
+        // The names that matched but never had a known value come from the collector's
+        // name-matching files.
+        NAME_MATCHING_FILES matching(options.name_matching_dir);
+        ok = matching.start();
+        manager->set_before_file_hook([&matching]() { matching.harvest(); });
+        if (ok)
+            ok = vcd_reader->scan_vcd_files_for_activity(sa_data);
+        no_data = matching.finish();
+        manager->set_before_file_hook(nullptr);
         delete vcd_reader;
         console->flush_messages();
         MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> vcd_files;
@@ -248,7 +415,8 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
         written = path.fullpath().c_str();
     }
     vante_lib_update_progress_bar(VANTE_PROGRESS_BAR_STATE_PROPAGATING_ACTIVITY, 100);
-    const VANTE_RUN_SUMMARY summary = vante_run_summarize(sa_data, l_most_active_shown);
+    const VANTE_RUN_SUMMARY summary =
+        vante_run_summarize(sa_data, l_most_active_shown, manager, no_data);
     vante_lib_update_progress_bar(VANTE_PROGRESS_BAR_STATE_WRITING_REPORTS, 100);
     console->flush_messages();
     console->end_progress();
@@ -258,6 +426,31 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
         "%s",
         vante_run_format_summary(summary, sa_data, root_name, written, l_unmatched_shown).c_str());
     std::printf("%s", roads_text.c_str());
+    for (const std::string& warning : vante_run_summary_warnings(summary))
+        std::fprintf(stderr, "vante_run: warning: %s\n", warning.c_str());
+    // A window that starts after the dump ends reads nothing.
+    for (u16 id = 0; id < manager->get_number_of_files(); ++id) {
+        const VANTE_INPUT_FILE_DATA* file = manager->get_input_file_data(id);
+        if (file == nullptr || file->get_file_type() != VANTE_INPUT_FILE_MANAGER_TYPE_VCD ||
+            file->get_start_time() == nullptr)
+            continue;
+        const long long start = file->get_start_time()->get_storage_number();
+        const long long last = l_last_time_stamp_ps(file->get_file_name().c_str());
+        if (last >= 0 && start > last)
+            std::fprintf(stderr,
+                         "vante_run: warning: the window of %s starts at %lld ns, after the "
+                         "file's last time stamp (%lld ns)\n",
+                         file->get_file_name().c_str(), start / 1000, last / 1000);
+    }
+    if (!options.json.empty()) {
+        std::ofstream json(options.json, std::ios::out | std::ios::trunc);
+        json << vante_run_format_summary_json(summary, sa_data, root_name, written);
+        json.close();
+        if (!json) {
+            l_error(options.json + ": cannot write the JSON summary");
+            return l_exit_failed;
+        }
+    }
     return l_exit_success;
 }
 

@@ -3,8 +3,11 @@
 // stands for, as the Signal Activity File writer does; the records of those terminals are counted.
 #include "vante_run/vante_run_summary.h"
 
+#include "vante_run/vante_run_coverage.h"
+
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
 #include "hostlib_hierarchy/hdb.h"
+#include "hostlib_widetime/big_time.h"
 #include "power/vante/vante_input_file_manager.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_output_signal_data.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <unordered_set>
 
 namespace {
@@ -42,11 +46,38 @@ std::string l_count_of(size_t part, size_t whole) {
 
 } // namespace
 
-VANTE_RUN_SUMMARY vante_run_summarize(VANTE_SA_DATA* sa_data, size_t most_active_count) {
+// Whether a file gave the signal of a terminal its value: the terminal itself, or for a pin any
+// output of its atom (the pin's name reaches the pad-io output, its link the core-side output).
+bool l_from_file(const std::set<const CDB_ATOM_OTERM*>& given, const CDB_ATOM_OTERM* oterm) {
+    if (given.count(oterm) != 0)
+        return true;
+    const CDB_ATOM_NODE* node = oterm->get_my_node();
+    if (node == nullptr || !node->is_io())
+        return false;
+    for (const CDB_ATOM_OTERM* other : node->hb_oterms()) {
+        if (given.count(other) != 0)
+            return true;
+    }
+    return false;
+}
+
+VANTE_RUN_SUMMARY vante_run_summarize(VANTE_SA_DATA* sa_data, size_t most_active_count,
+                                      const VANTE_RUN_COVERAGE_MANAGER* coverage,
+                                      const std::vector<std::string>& no_data) {
     VANTE_RUN_SUMMARY summary;
     CDB_ATOM_NETLIST* netlist = sa_data != nullptr ? sa_data->get_atom_netlist() : nullptr;
     if (netlist == nullptr)
         return summary;
+    const std::unordered_set<std::string> unknown(no_data.begin(), no_data.end());
+    if (coverage != nullptr) {
+        for (u16 id = 0; id < coverage->get_number_of_files(); ++id) {
+            const VANTE_INPUT_FILE_DATA* file = coverage->get_input_file_data(id);
+            VANTE_RUN_FILE_COVERAGE entry;
+            entry.tag = "f" + std::to_string(id + 1);
+            entry.name = file != nullptr ? file->get_file_name().c_str() : "";
+            summary.files.push_back(entry);
+        }
+    }
 
     std::vector<HDB_INSTANCE_NAME*> names;
     std::unordered_set<const HDB_INSTANCE_NAME*> seen;
@@ -85,10 +116,16 @@ VANTE_RUN_SUMMARY vante_run_summarize(VANTE_SA_DATA* sa_data, size_t most_active
         if (has_rate && has_probability)
             ++summary.both_values;
         else if (!has_rate && !has_probability) {
-            if (oterm->is_registered() || oterm->get_my_node()->is_io())
+            if (unknown.count(oterm->get_string_hpath().c_str()) != 0)
+                summary.matched_unknown.push_back(text);
+            else if (oterm->is_registered() || oterm->get_my_node()->is_io())
                 summary.unmatched.push_back(text);
             else
                 ++summary.unmatched_combinational;
+        }
+        for (size_t f = 0; f < summary.files.size(); ++f) {
+            if (l_from_file(coverage->terminals_of_file(static_cast<u16>(f)), oterm))
+                ++summary.files[f].signals;
         }
         if (has_rate)
             summary.most_active.emplace_back(text, data->get_toggle_rate());
@@ -111,6 +148,9 @@ std::string vante_run_format_summary(const VANTE_RUN_SUMMARY& summary, const VAN
     text += "  Signals of the design:          " + std::to_string(summary.signals) + "\n";
     text += "  With simulation values:         " +
             l_count_of(summary.simulation_signals, summary.signals) + "\n";
+    for (const VANTE_RUN_FILE_COVERAGE& file : summary.files)
+        text += "    from " + file.tag + " " + file.name + ": " +
+                l_count_of(file.signals, summary.signals) + "\n";
     text += "  With user values:               " + std::to_string(summary.user_signals) + "\n";
     text +=
         "  With both toggle rate and static probability: " + std::to_string(summary.both_values) +
@@ -153,6 +193,16 @@ std::string vante_run_format_summary(const VANTE_RUN_SUMMARY& summary, const VAN
             text += "    " + l_rate(active.second) + "  " + active.first + "\n";
     }
 
+    if (!summary.matched_unknown.empty()) {
+        text += "  Matched names whose value stayed unknown (x) throughout: " +
+                std::to_string(summary.matched_unknown.size()) + "\n";
+        const size_t listed = std::min(max_unmatched, summary.matched_unknown.size());
+        for (size_t i = 0; i < listed; ++i)
+            text += "    " + summary.matched_unknown[i] + "\n";
+        if (listed < summary.matched_unknown.size())
+            text += "    ... and " + std::to_string(summary.matched_unknown.size() - listed) +
+                    " more\n";
+    }
     text += "  Unmatched names (no value from any input file): " +
             std::to_string(summary.unmatched.size()) + " pins and registers, " +
             std::to_string(summary.unmatched_combinational) + " combinational signals\n";
@@ -164,4 +214,82 @@ std::string vante_run_format_summary(const VANTE_RUN_SUMMARY& summary, const VAN
     if (!saf_path.empty())
         text += "  Signal Activity File written:   " + saf_path + "\n";
     return text;
+}
+
+std::vector<std::string> vante_run_summary_warnings(const VANTE_RUN_SUMMARY& summary) {
+    std::vector<std::string> warnings;
+    if (summary.signals == 0)
+        return warnings;
+    for (const VANTE_RUN_FILE_COVERAGE& file : summary.files) {
+        const double share =
+            static_cast<double>(file.signals) / static_cast<double>(summary.signals);
+        if (file.signals == 0)
+            warnings.push_back(file.name + " gave values to none of the design's " +
+                               std::to_string(summary.signals) +
+                               " signals: is it this design's simulation?");
+        else if (share < VANTE_RUN_FEW_NAMES_SHARE)
+            warnings.push_back(file.name + " gave values to only " +
+                               l_count_of(file.signals, summary.signals) +
+                               " signals of the design: is it this design's simulation?");
+    }
+    return warnings;
+}
+
+std::string vante_run_format_summary_json(const VANTE_RUN_SUMMARY& summary,
+                                          const VANTE_SA_DATA* sa_data,
+                                          const std::string& design_name,
+                                          const std::string& saf_path) {
+    typedef nlohmann::ordered_json JSON;
+    auto percent = [](float value) {
+        return value == POWER_FLOAT_OPEN ? JSON(nullptr) : JSON(static_cast<double>(value));
+    };
+    JSON root;
+    root["design"] = design_name;
+    root["signals"] = summary.signals;
+    root["simulation_signals"] = summary.simulation_signals;
+    root["user_signals"] = summary.user_signals;
+    root["both_values"] = summary.both_values;
+    root["clipped"] = summary.clipped;
+    root["toggle_percentage"] =
+        percent(sa_data != nullptr ? sa_data->get_toggle_percentage() : POWER_FLOAT_OPEN);
+    root["unknown_percentage"] =
+        percent(sa_data != nullptr
+                    ? sa_data->get_percentage_of_time_signals_spent_in_unknown_state()
+                    : POWER_FLOAT_OPEN);
+    JSON files = JSON::array();
+    const VANTE_INPUT_FILE_MANAGER* manager =
+        sa_data != nullptr ? sa_data->get_input_file_manager() : nullptr;
+    for (size_t f = 0; f < summary.files.size(); ++f) {
+        const VANTE_RUN_FILE_COVERAGE& coverage = summary.files[f];
+        const VANTE_INPUT_FILE_DATA* data =
+            manager != nullptr ? manager->get_input_file_data(static_cast<u16>(f)) : nullptr;
+        JSON file;
+        file["id"] = coverage.tag;
+        file["name"] = coverage.name;
+        if (data != nullptr) {
+            file["type"] =
+                data->get_file_type() == VANTE_INPUT_FILE_MANAGER_TYPE_VCD ? "VCD" : "SAF";
+            file["start_ps"] = data->get_start_time() != nullptr
+                                   ? JSON(data->get_start_time()->get_storage_number())
+                                   : JSON(nullptr);
+            file["end_ps"] = data->get_end_time() != nullptr
+                                 ? JSON(data->get_end_time()->get_storage_number())
+                                 : JSON(nullptr);
+            file["toggle_percentage"] = percent(data->get_toggle_percentage());
+            file["unknown_percentage"] = percent(data->get_unknown_percentage());
+        }
+        file["signals_with_values"] = coverage.signals;
+        files.push_back(file);
+    }
+    root["files"] = files;
+    JSON active = JSON::array();
+    for (const std::pair<std::string, float>& entry : summary.most_active)
+        active.push_back({{"name", entry.first}, {"toggle_rate", entry.second}});
+    root["most_active"] = active;
+    root["matched_unknown"] = summary.matched_unknown;
+    root["unmatched"] = summary.unmatched;
+    root["unmatched_combinational"] = summary.unmatched_combinational;
+    root["saf"] = saf_path.empty() ? JSON(nullptr) : JSON(saf_path);
+    // Names hold whatever bytes the netlist gave them: bytes that are no UTF-8 become U+FFFD.
+    return root.dump(2, ' ', false, JSON::error_handler_t::replace) + "\n";
 }
