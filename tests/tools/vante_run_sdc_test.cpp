@@ -124,6 +124,12 @@ TEST_F(VanteRunSdcTest, RefusesBadClocksWithTheirLine) {
          "t.sdc:1: a target must be [get_ports ...] or [get_nets ...], not clk"},
         {"create_clock -name x -period 10 [get_ports -regexp c.*]",
          "t.sdc:1: get_ports: unknown option -regexp"},
+        {"create_clock -period 10 [get_ports []]",
+         "t.sdc:1: get_ports: a name must be a word or a braced list of words"},
+        {"create_clock -period 10 [get_nets \"\"]",
+         "t.sdc:1: get_nets: a name must be a word or a braced list of words"},
+        {"create_clock -name {} -period 10 [get_ports c]",
+         "t.sdc:1: create_clock: -name needs a name"},
         {"create_clock -name x -period 10 -waveform {5 2} [get_ports c]",
          "t.sdc:1: create_clock: the waveform of clock x must rise at 0 or later and fall after "
          "it, within one period"},

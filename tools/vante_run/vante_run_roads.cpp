@@ -35,11 +35,14 @@ bool vante_run_other_roads(const VANTE_RUN_OPTIONS& options, VANTE_SA_DATA* sa_d
             !vante_run_write_transient_current(facade, sa_data, energies, roads.step_ns, &report,
                                                error))
             return false;
-        char line[160];
+        char line[200];
+        char step[64] = "one time unit";
+        if (report.step_ns > 0.0)
+            std::snprintf(step, sizeof step, "%.6g ns", report.step_ns);
         std::snprintf(line, sizeof line,
-                      "Transient current: %zu points, peak %.6g A, step %.6g ns, written to "
+                      "Transient current: %zu points, peak %.6g A, step %s, written to "
                       "transient_current_waveform.dump\n",
-                      report.points, report.peak_current, report.step_ns);
+                      report.points, report.peak_current, step);
         *text += line;
     }
     return true;

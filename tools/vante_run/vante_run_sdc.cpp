@@ -180,6 +180,11 @@ bool l_targets(const std::string& text, std::vector<TDC_CLOCK_TARGET>* targets,
             *reason = words[0].text + ": unknown option " + words[w].text;
             return false;
         }
+        if (words[w].form == WORD_BRACKETED ||
+            (words[w].form == WORD_PLAIN && words[w].text.empty())) {
+            *reason = words[0].text + ": a name must be a word or a braced list of words";
+            return false;
+        }
         const std::vector<std::string> items = words[w].form == WORD_BRACED
                                                    ? l_items(words[w].text)
                                                    : std::vector<std::string>{words[w].text};
@@ -228,6 +233,10 @@ bool l_create_clock(const COMMAND& command, double unit_ps, TDC_CLOCK_SETTING* c
         }
         const WORD& value = words[++w];
         if (word.text == "-name") {
+            if (value.text.empty() || value.form == WORD_BRACKETED) {
+                *reason = "create_clock: -name needs a name";
+                return false;
+            }
             clock->name = value.text;
         } else if (word.text == "-period") {
             period_text = value.text;

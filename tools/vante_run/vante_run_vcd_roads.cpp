@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -56,6 +57,10 @@ bool vante_run_read_unit_energies(VANTE_RUN_UNIT_ENERGIES* energies, std::string
 }
 
 bool vante_run_vcd_timescale_ns(const std::string& path, double* ns_per_unit) {
+    // Only a regular file is read here: the reader reads a pipe's data itself, once.
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code))
+        return false;
     std::ifstream in(path);
     if (!in)
         return false;
@@ -100,16 +105,17 @@ bool vante_run_write_transient_current(CMP_FACADE* facade, VANTE_SA_DATA* sa_dat
     MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*> files;
     sa_data->get_input_file_manager()->get_input_files_of_type(VANTE_INPUT_FILE_MANAGER_TYPE_VCD,
                                                                &files);
-    double ns_per_unit = 1.0;
-    if (!files.empty()) {
+    double step_duration = 1.0;
+    report->step_ns = step_ns;
+    if (step_ns > 0.0 && !files.empty()) {
         const std::string first = files.front()->get_file_name().c_str();
+        double ns_per_unit = 1.0;
         if (!vante_run_vcd_timescale_ns(first, &ns_per_unit)) {
-            *error = first + ": the $timescale cannot be read";
+            *error = first + ": the time unit of the file cannot be read for --step-ns";
             return false;
         }
+        step_duration = step_ns / ns_per_unit;
     }
-    report->step_ns = step_ns > 0.0 ? step_ns : ns_per_unit;
-    const double step_duration = report->step_ns / ns_per_unit;
     const double unused = 0.0;
 
     HOST_SIGNAL_ENERGY_TABLE table;

@@ -10,10 +10,11 @@
 //   vante_run_unit_energy_ff     flip-flops, registered outputs default 1.0e-13
 //   vante_run_unit_energy_lcell  logic cells                   default 2.0e-13
 //   vante_run_unit_energy_other  every other atom              default 5.0e-13
-// The current of a step is its energy over the step duration: --step-ns, or one time unit of the
-// first VCD input file when not given (its $timescale; 1 ns without one). The generator takes
-// the duration in time units of the file, so the duration in nanoseconds is divided by the
-// file's nanoseconds per unit; currents are in amperes and times in seconds.
+// The current of a step is its energy over the step duration: one time unit of the VCD file, or
+// --step-ns. The generator takes the duration in time units of the file, so a duration in
+// nanoseconds is divided by the nanoseconds per unit of the first VCD input file (its
+// $timescale; 1 ns without one), which must then be a regular file. Currents are in amperes and
+// times in seconds.
 #pragma once
 
 #include <string>
@@ -34,7 +35,8 @@ struct VANTE_RUN_UNIT_ENERGIES {
 bool vante_run_read_unit_energies(VANTE_RUN_UNIT_ENERGIES* energies, std::string* error);
 
 // Nanoseconds per time unit of a VCD file from its $timescale (1.0 without one); false when the
-// file cannot be read or its timescale is not one of 1, 10, 100 s, ms, us, ns, ps, fs.
+// file is not a regular file, cannot be read, or its timescale is not one of 1, 10, 100 s, ms,
+// us, ns, ps, fs.
 bool vante_run_vcd_timescale_ns(const std::string& path, double* ns_per_unit);
 
 // Writes the TBL table of the VCD file. False when the reader fails (its messages say why).
@@ -45,11 +47,11 @@ bool vante_run_write_tbl(CMP_FACADE* facade, const std::string& vcd_file,
 struct VANTE_RUN_TRANSIENT_REPORT {
     size_t points = 0;         // points of the waveform
     double peak_current = 0.0; // largest current value
-    double step_ns = 0.0;      // step duration used
+    double step_ns = 0.0;      // step duration in ns; 0 = one time unit of the VCD file
 };
 
 // Writes the waveform of the store's VCD input files with the unit energies; step_ns 0 takes one
-// time unit of the first VCD input file. False with a reason in *error for a VCD file whose
+// time unit of the files. False with a reason in *error for a VCD file whose
 // timescale cannot be read, or when the reader fails (*error empty: its messages say why).
 bool vante_run_write_transient_current(CMP_FACADE* facade, VANTE_SA_DATA* sa_data,
                                        const VANTE_RUN_UNIT_ENERGIES& energies, double step_ns,

@@ -1,0 +1,1 @@
+create_clock -period 2 [get_ports []=b}]
