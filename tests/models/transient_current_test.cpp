@@ -226,6 +226,22 @@ TEST_F(TransientCurrentTest, WhatCountsAsATransition) {
     }
 }
 
+// A terminal takes one variable per file: of a testbench's wire and the design's port of one net
+// (top/a and top/uut/a, neither scope in the design) only the deeper one counts; the other's
+// changes count nothing.
+TEST_F(TransientCurrentTest, OneVariablePerTerminalAndFile) {
+    HB_TEMP_CWD cwd;
+    TC_SETUP s;
+    s.write_file = false;
+    EXPECT_TRUE(s.parse("$timescale 1 ns $end\n$scope module top $end\n$var wire 1 ! a $end\n"
+                        "$scope module uut $end\n$var wire 1 # a $end\n$upscope $end\n"
+                        "$upscope $end\n$enddefinitions $end\n"
+                        "#0\n0!\n0#\n#10\n1!\n1#\n#20\n0!\n"));
+    // The port's one transition at 10 starts the ring; the wire's fall at 20 moves nothing.
+    EXPECT_EQ(l_energy_a, s.generator->get_total_energy());
+    l_expect_points({}, s);
+}
+
 TEST_F(TransientCurrentTest, OnlyCodesZeroAndTenCount) {
     HB_TEMP_CWD cwd;
     TC_SETUP s;

@@ -7,6 +7,7 @@
 // out of range, runaway ranges, declarations of an earlier file, time running backwards).
 #include "hostlib_estimator/tim_estimator.h"
 #include "hostlib_settings/cfg.h"
+#include "hostlib_toolsettings/tset.h"
 #include "hostlib_widetime/big_time.h"
 #include "power/vante/vante_input_file_manager.h"
 #include "power/vante/vante_library.h"
@@ -235,6 +236,30 @@ TEST_F(VcdStatsCollectorTest, ScopeKindsAndVectorsWithoutRange) {
     l_expect_activity(store->get_output_signal_data(ok.q), 1.0, 0);
     l_expect_activity(store->get_output_signal_data(v.q), 0, 0);
     l_expect_activity(store->get_output_signal_data(n1.q), 1.0, 0);
+}
+
+// A wide range is looked up only at the design's bits, also when they are found by their
+// simulation names alone: in lower case (netlist type 2) and in the escaped form of a name that is
+// not a plain identifier, "\\u1/we.ird [5]".
+TEST_F(VcdStatsCollectorTest, WideRangesFindTheBitsOfTheSimulationNames) {
+    // The lower-case choice is made once per process.
+    EXPECT_IN_FRESH_PROCESS({
+        hb_tset_set_tool(static_cast<ETI_EDA_CATEGORY_TYPE>(2), "sim",
+                         static_cast<ETI_EDA_NETLIST_TYPE>(2), {}, {});
+        HB_DESIGN design;
+        HB_LCELL bus = design.add_lcell("u1|bus[3]");
+        HB_LCELL odd = design.add_lcell("u1|we.ird[5]");
+        design.connect(bus.out, odd.in[0]);
+        design.connect(odd.out, bus.in[0]);
+        std::unique_ptr<VANTE_SA_DATA> store = l_make_store(design, {"a.vcd"});
+        SCAN scan(design, store.get());
+        EXPECT_TRUE(scan.read(0, l_vcd("$scope module u1 $end\n"
+                                       "$var wire 4 ! BUS [4095:0] $end\n"
+                                       "$var wire 8 \" WE.IRD [4095:0] $end\n$upscope $end\n",
+                                       "#0\nb1000 !\nb0 \"\n#40\nb100000 \"\n#100\n")));
+        l_expect_activity(store->get_output_signal_data(bus.out), 1.0, 0);
+        l_expect_activity(store->get_output_signal_data(odd.out), 0.6, 1e7);
+    });
 }
 
 // Extended-VCD ports: drive states, high impedance and unknown states.
