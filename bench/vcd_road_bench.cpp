@@ -1,6 +1,8 @@
 // Speed of the VCD road in MB/s of one VCD file: BM_ParseAndCollect scans, parses and collects
 // it into an activity store on a design whose names match it; BM_ParseOnly runs the scanner and
-// parser alone; BM_NewlineCount counts its newlines in 64 KB blocks (what `wc -l` does), the floor
+// parser alone; BM_FastRoadScanOnly runs the fast road of the value-change section alone over the
+// file in 1 MiB blocks with a sink that does nothing (the lines it hands over are stepped over
+// and counted); BM_NewlineCount counts its newlines in 64 KB blocks (what `wc -l` does), the floor
 // of reading it at all. The file is the one named by VANTE_BENCH_VCD (for example one written by
 // bench/gen_vcd.py), or else one generated here (VANTE_BENCH_MB megabytes, 50 by default): 20,000
 // scalars and 1,000 vectors of 8 to 32 bits in a three-level scope tree, base-94 codes, about 2 %
@@ -14,6 +16,7 @@
 #include "power/vante/vante_vcd_parser.h"
 #include "power/vante/vante_vcd_parser_event_handler.h"
 #include "power/vante/vante_vcd_parser_event_handler_stats_collector.h"
+#include "power/vante/vante_vcd_value_change_scanner.h"
 #include "testsupport/hb_design.h"
 
 #include <benchmark/benchmark.h>
@@ -293,6 +296,68 @@ void BM_NewlineCount(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_NewlineCount)->Unit(benchmark::kMillisecond);
+
+// Takes every entry and does nothing with it.
+class NULL_SINK : public VANTE_VCD_VALUE_CHANGE_SINK {
+public:
+    bool take_time_stamp(const char*, std::size_t) override { return true; }
+    bool take_scalar_change(char, const char*, std::size_t) override { return true; }
+    bool take_vector_change(const char*, std::size_t, const char*, std::size_t) override {
+        return true;
+    }
+    bool take_real_change(const char*, std::size_t, const char*, std::size_t) override {
+        return true;
+    }
+};
+
+// The fast road alone: 1 MiB blocks, the unread rest of a block moved to the front of the next.
+void BM_FastRoadScanOnly(benchmark::State& state) {
+    const std::string& path = l_vcd_path();
+    std::uint64_t handed_over = 0;
+    for (auto _ : state) {
+        handed_over = 0;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            state.SkipWithError("the VCD file cannot be opened");
+            break;
+        }
+        std::vector<char> block(2 << 20);
+        std::size_t kept = 0;
+        bool at_end = false;
+        NULL_SINK sink;
+        vante_vcd_reset_line_number();
+        while (!at_end || kept != 0) {
+            const std::size_t read =
+                at_end ? 0 : std::fread(block.data() + kept, 1, (1 << 20), file);
+            at_end = at_end || read == 0;
+            const char* begin = block.data();
+            const char* end = begin + kept + read;
+            for (;;) {
+                const VANTE_VCD_FAST_SCAN_RESULT result =
+                    vante_vcd_fast_scan_value_changes(begin, end, at_end, &sink);
+                begin = result.m_stop;
+                const void* feed = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+                if (result.m_why != VANTE_VCD_FAST_SCAN_HAND_OVER &&
+                    !(result.m_why == VANTE_VCD_FAST_SCAN_BLOCK_END && at_end && begin != end))
+                    break;
+                if (feed == nullptr) {
+                    begin = end;
+                    break;
+                }
+                ++handed_over;
+                begin = static_cast<const char*>(feed) + 1;
+            }
+            kept = static_cast<std::size_t>(end - begin);
+            std::memmove(block.data(), begin, kept);
+            if (at_end && kept != 0 && read == 0)
+                kept = 0;
+        }
+        std::fclose(file);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * l_file_size(path)));
+    state.counters["lines_handed_over"] = static_cast<double>(handed_over);
+}
+BENCHMARK(BM_FastRoadScanOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The scanner and the parser with a handler that does nothing.
 void BM_ParseOnly(benchmark::State& state) {

@@ -4,9 +4,6 @@
 #include "power/vante/vante_saf_numbers.h"
 
 #include <charconv>
-#include <cfloat>
-#include <cmath>
-#include <cstdint>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -40,97 +37,12 @@ float l_out_of_range_value(const char* begin, const char* end) {
     return value;
 }
 
-// "%g" of a positive finite value whose six significant digits are digits (no trailing zeros
-// unless it is 0) with the first at decimal exponent exponent.
-char* l_write_g(char* out, std::uint32_t digits, int exponent) {
-    char text[8];
-    int count = 0;
-    for (std::uint32_t rest = digits; rest != 0 || count == 0; rest /= 10)
-        text[count++] = static_cast<char>('0' + rest % 10);
-    // text holds the digits last first.
-    if (exponent < -4 || exponent >= 6) {
-        *out++ = text[count - 1];
-        if (count > 1) {
-            *out++ = '.';
-            for (int i = count - 2; i >= 0; --i)
-                *out++ = text[i];
-        }
-        *out++ = 'e';
-        *out++ = exponent < 0 ? '-' : '+';
-        int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10)
-            *out++ = '0';
-        return std::to_chars(out, out + 4, magnitude).ptr;
-    }
-    if (exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = -1; i > exponent; --i)
-            *out++ = '0';
-        for (int i = count - 1; i >= 0; --i)
-            *out++ = text[i];
-        return out;
-    }
-    for (int i = count - 1, position = exponent; position >= 0; --i, --position)
-        *out++ = i >= 0 ? text[i] : '0';
-    if (count > exponent + 1) {
-        *out++ = '.';
-        for (int i = count - exponent - 2; i >= 0; --i)
-            *out++ = text[i];
-    }
-    return out;
-}
-
 } // namespace
 
-// The shortest digits that read back as the float lie within half a unit of its last place,
-// far closer than half a unit of the sixth significant digit: rounding them to six digits gives
-// the digits of "%.6g" of the exact value, except when the shortest digits are the six digits
-// followed by a single 5, where the exact value decides; that case, zeros, subnormal values and
-// the values that are not finite go to the general conversion.
 char* vante_saf_write_float(char* out, float value) {
-    char shortest[32];
-    const float magnitude = value < 0.0f ? -value : value;
-    std::to_chars_result written =
-        std::to_chars(shortest, shortest + sizeof shortest, magnitude, std::chars_format::scientific);
-    // "d[.ddd]e[+-]xx" for finite values.
-    const char* pos = shortest;
-    std::uint64_t digits = 0;
-    int count = 0;
-    // Subnormal values carry too few bits for the argument above.
-    bool finite = magnitude >= FLT_MIN && *pos >= '0' && *pos <= '9';
-    for (; finite && pos < written.ptr && *pos != 'e'; ++pos) {
-        if (*pos == '.')
-            continue;
-        digits = digits * 10 + static_cast<unsigned>(*pos - '0');
-        ++count;
-    }
-    if (!finite || count > 9)
-        return std::to_chars(out, out + VANTE_SAF_FLOAT_TEXT_SIZE, value,
-                             std::chars_format::general, 6)
-            .ptr;
-    int exponent = 0;
-    std::from_chars(pos + (pos[1] == '+' ? 2 : 1), written.ptr, exponent);
-    if (count > 6) {
-        std::uint64_t unit = 1;
-        for (int i = 6; i < count; ++i)
-            unit *= 10;
-        const std::uint64_t rest = digits % unit;
-        digits /= unit;
-        if (count == 7 && rest == 5)
-            return std::to_chars(out, out + VANTE_SAF_FLOAT_TEXT_SIZE, value,
-                                 std::chars_format::general, 6)
-                .ptr;
-        if (rest * 2 > unit && ++digits == 1000000) {
-            digits = 100000;
-            ++exponent;
-        }
-    }
-    while (digits != 0 && digits % 10 == 0)
-        digits /= 10;
-    if (std::signbit(value))
-        *out++ = '-';
-    return l_write_g(out, static_cast<std::uint32_t>(digits), exponent);
+    return std::to_chars(out, out + VANTE_SAF_FLOAT_TEXT_SIZE, value, std::chars_format::general,
+                         6)
+        .ptr;
 }
 
 bool vante_saf_read_float(const char* begin, const char* end, float* value) {
