@@ -1,6 +1,7 @@
 // Speed of the VCD road in MB/s of one VCD file: BM_ParseAndCollect scans, parses and collects
-// it into an activity store on a design whose names match it; BM_ParseOnly runs the scanner and
-// parser alone; BM_FastRoadScanOnly runs the fast road of the value-change section alone over the
+// it into an activity store on a design whose names match it (the whole scan job); BM_ParseOnly
+// runs the scanner and parser alone; both run with the fast road of the value-change section
+// (fast_road:1) and by the generated scanner and parser alone (fast_road:0); BM_FastRoadScanOnly runs the fast road of the value-change section alone over the
 // file in 1 MiB blocks with a sink that does nothing (the lines it hands over are stepped over
 // and counted); BM_NewlineCount counts its newlines in 64 KB blocks (what `wc -l` does), the floor
 // of reading it at all. The file is the one named by VANTE_BENCH_VCD (for example one written by
@@ -258,7 +259,8 @@ void l_build_design(HB_DESIGN& design, const std::string& path) {
 
 // Reads the file once into a fresh store: collector construction (name links), scan, parse,
 // accounting and the result store.
-bool l_read_once(HB_DESIGN& design, const std::string& path, std::uint64_t lines) {
+bool l_read_once(HB_DESIGN& design, const std::string& path, std::uint64_t lines,
+                 bool fast_road) {
     VANTE_SA_DATA store(design.chip_entry(), design.cap());
     VANTE_INPUT_FILE_MANAGER* manager = vante_create_vante_input_file_manager(design.facade());
     MEM_STL_VECTOR<MEM_STL_STRING> names;
@@ -272,6 +274,7 @@ bool l_read_once(HB_DESIGN& design, const std::string& path, std::uint64_t lines
     VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR* collector = new (__FILE__)
         VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR(file, path.c_str(), lines, &lexer,
                                                        design.facade(), &store, false);
+    collector->set_fast_road(fast_road);
     const bool parsed = vante_vcd_parse(&lexer, collector);
     const bool stored = collector->store_signal_activity();
     collector->process_end_of_dump();
@@ -359,19 +362,26 @@ void BM_FastRoadScanOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FastRoadScanOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The scanner and the parser with a handler that does nothing.
+// The scanner and the parser with a handler that does nothing: argument 1 with the fast road,
+// 0 by the generated scanner and parser alone.
 void BM_ParseOnly(benchmark::State& state) {
     const std::string& path = l_vcd_path();
     for (auto _ : state) {
         std::ifstream stream(path, std::ios::in | std::ios::binary);
         vante_vcd_lexer_yyFlexLexer lexer(&stream);
         NULL_HANDLER handler;
+        handler.set_fast_road(state.range(0) != 0);
         if (!vante_vcd_parse(&lexer, &handler))
             state.SkipWithError("the VCD file did not parse");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * l_file_size(path)));
 }
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParseOnly)
+    ->ArgName("fast_road")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_ParseAndCollect(benchmark::State& state) {
     const std::string& path = l_vcd_path();
@@ -380,7 +390,7 @@ void BM_ParseAndCollect(benchmark::State& state) {
     vante_lib_set_cmp_facade(design.facade());
     const std::uint64_t lines = l_count_newlines(path);
     for (auto _ : state) {
-        if (!l_read_once(design, path, lines))
+        if (!l_read_once(design, path, lines, state.range(0) != 0))
             state.SkipWithError("the VCD file did not read");
     }
     vante_lib_set_cmp_facade(nullptr);
@@ -388,7 +398,12 @@ void BM_ParseAndCollect(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(l_file_size(path)) / 1e6;
     state.counters["peak_RSS_MB"] = l_peak_rss_mb();
 }
-BENCHMARK(BM_ParseAndCollect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParseAndCollect)
+    ->ArgName("fast_road")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "hostlib_common/host_export.h"
 #include "power/vante/vante_export.h"
 #include "power/vante/vante_flex_lexer.h"
+#include "power/vante/vante_vcd_value_change_scanner.h"
 
 // The semantic value of a token or grammar symbol.
 struct VCD_TOKEN_VALUE {
@@ -74,6 +75,13 @@ public:
 
     // The text of the fatal condition that stopped the scanner; null while it runs.
     const char* get_failure_text() const { return m_failure_text; }
+    // Reads the value-change lines that follow in the buffer by the fast road (see
+    // power/vante/vante_vcd_value_change_scanner.h), handing them to sink, when the scanner stands
+    // after a token in its initial condition or where the fast road last gave the buffer back;
+    // the lines are then gone from the scanner's input and counted as it counts them. Gives why
+    // the fast road stopped; VANTE_VCD_FAST_SCAN_HAND_OVER, having read nothing, when it cannot
+    // start here.
+    VANTE_VCD_FAST_SCAN_STOP scan_value_changes(VANTE_VCD_VALUE_CHANGE_SINK* sink);
     // The current start condition (0 INITIAL to 13 IN_VALUE_CODE).
     int get_start_condition() const;
     // Whether the scanner stands inside a "$comment", "$date" or "$version" (at the end of the

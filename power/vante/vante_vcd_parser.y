@@ -1,5 +1,5 @@
 %code top {
-// The VCD and extended VCD grammar (66 rules, LALR(1), no error recovery) and its parse driver.
+// The VCD and extended VCD grammar (67 rules, LALR(1), no error recovery) and its parse driver.
 // Every construct becomes a call of the current event handler when its rule is reduced; default
 // reductions make time stamps and value changes reach the handler before the scanner reads on,
 // so the VCD line counter still shows their line. Texts of tokens are owned by whoever receives
@@ -83,9 +83,86 @@ const char* l_parser_text(const char* text) {
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 20000
 
-// The scanner call and the error routine as the generated parser makes them.
+namespace {
+// Where the parse stands for the fast road, followed from the tokens it receives: the fast road
+// reads value changes only where the parser waits for the next simulation command outside a
+// dump block, where every line the fast road takes is a whole command.
+enum L_ROAD_STATE {
+    L_ROAD_DECLARATIONS, // before "$enddefinitions $end"
+    L_ROAD_COMMAND,      // waiting for a simulation command
+    L_ROAD_BLOCK,        // inside a dump block
+    L_ROAD_OPERANDS,     // inside a command: m_operands more tokens belong to it
+    L_ROAD_OFF,          // the fast road is off for the rest of the parse
+};
+struct L_ROAD {
+    L_ROAD_STATE m_state = L_ROAD_DECLARATIONS;
+    int m_operands = 0;
+};
+L_ROAD l_road; // of the running parse; vante_vcd_parse starts it
+
+// Follows the parse over one token that reached the parser.
+void l_follow_token(int token) {
+    switch (l_road.m_state) {
+    case L_ROAD_COMMAND:
+        switch (token) {
+        case KW_DUMPALL: case KW_DUMPON: case KW_DUMPOFF: case KW_DUMPVARS:
+        case KW_DUMPPORTSALL: case KW_DUMPPORTSON: case KW_DUMPPORTSOFF: case KW_DUMPPORTS:
+            l_road.m_state = L_ROAD_BLOCK;
+            break;
+        case SIMULATION_TIME: case SCALAR_VALUE_CHANGE:
+            break;
+        case VECTOR_VALUE: case REAL_VALUE: case STRING_VALUE:
+            l_road.m_state = L_ROAD_OPERANDS;
+            l_road.m_operands = 1;
+            break;
+        case PORT_VALUE:
+            l_road.m_state = L_ROAD_OPERANDS;
+            l_road.m_operands = 3;
+            break;
+        default:
+            l_road.m_state = L_ROAD_OFF;
+            break;
+        }
+        break;
+    case L_ROAD_BLOCK:
+        if (token == KW_END)
+            l_road.m_state = L_ROAD_COMMAND;
+        break;
+    case L_ROAD_OPERANDS:
+        if (--l_road.m_operands == 0)
+            l_road.m_state = L_ROAD_COMMAND;
+        break;
+    case L_ROAD_DECLARATIONS:
+    case L_ROAD_OFF:
+        break;
+    }
+}
+} // namespace
+
+// The scanner call as the generated parser makes it: where the parser waits for a simulation
+// command the fast road reads first; a stop of the handler during it ends the parse as the
+// command's rule would (accepted at a requested end, failed silently after a failed operation,
+// or failed on the scanner's failure).
 static int vante_vcd_parser_yylex(VCD_TOKEN_VALUE* value, vante_vcd_lexer_yyFlexLexer* lexer) {
-    return l_scan_token(lexer, value);
+    VANTE_VCD_PARSER_EVENT_HANDLER* handler = l_handler();
+    if (l_road.m_state == L_ROAD_DECLARATIONS && handler->has_reached_end_of_definitions())
+        l_road.m_state = handler->get_fast_road() ? L_ROAD_COMMAND : L_ROAD_OFF;
+    if (l_road.m_state == L_ROAD_COMMAND &&
+        lexer->scan_value_changes(handler) == VANTE_VCD_FAST_SCAN_SINK_STOPPED) {
+        l_road.m_state = L_ROAD_OFF;
+        switch (handler->get_fast_road_outcome()) {
+        case VANTE_VCD_FAST_ROAD_ACCEPT:
+            return VCD_TOKEN_END_OF_INPUT;
+        case VANTE_VCD_FAST_ROAD_ABORT:
+            return ABORT_READING;
+        case VANTE_VCD_FAST_ROAD_FAILURE:
+        case VANTE_VCD_FAST_ROAD_RUNNING:
+            return VCD_TOKEN_SCANNER_FAILURE;
+        }
+    }
+    const int token = l_scan_token(lexer, value);
+    l_follow_token(token);
+    return token;
 }
 
 static void vante_vcd_parser_yyerror(vante_vcd_lexer_yyFlexLexer* /* lexer */, const char* text) {
@@ -143,6 +220,7 @@ static void vante_vcd_parser_yyerror(vante_vcd_lexer_yyFlexLexer* /* lexer */, c
 %token KW_DUMPPORTS 292
 %token KW_END 293
 %token STRING_VALUE 294
+%token ABORT_READING 295
 
 /* Symbols whose value owns a text while it is on the stacks. */
 %destructor { l_free_text($$.item.text); }
@@ -228,6 +306,7 @@ simulation_command
             if (!l_handler()->check_evcd_command())
                 YYABORT;
         }
+    | ABORT_READING { YYABORT; }
     ;
 
 dump_block
@@ -444,6 +523,8 @@ bool vante_vcd_parse(vante_vcd_lexer_yyFlexLexer* p_vante_vcd_lexer_yyFlexLexer,
     l_vante_vcd_parser_event_handler = p_vante_vcd_parser_event_handler;
     p_vante_vcd_parser_event_handler->m_end_of_reading_requested = false;
     p_vante_vcd_parser_event_handler->m_end_of_definitions_reached = false;
+    p_vante_vcd_parser_event_handler->m_fast_road_outcome = VANTE_VCD_FAST_ROAD_RUNNING;
+    l_road = L_ROAD();
     return vante_vcd_parser_yyparse(p_vante_vcd_lexer_yyFlexLexer) == 0;
 }
 
@@ -496,3 +577,4 @@ L_SAME_TOKEN_CODE(VCD_YY_KW_DUMPPORTSOFF, KW_DUMPPORTSOFF);
 L_SAME_TOKEN_CODE(VCD_YY_KW_DUMPPORTS, KW_DUMPPORTS);
 L_SAME_TOKEN_CODE(VCD_YY_KW_END, KW_END);
 L_SAME_TOKEN_CODE(VCD_YY_STRING_VALUE, STRING_VALUE);
+L_SAME_TOKEN_CODE(VCD_YY_ABORT_READING, ABORT_READING);

@@ -135,6 +135,18 @@ int l_stop_after_percent() {
     static const int s_stop_after_percent = cfg_get_int_value("vante_vcd_stop_after_percent", -1);
     return s_stop_after_percent;
 }
+
+// A tracked copy of a token text, as the scanner makes it: the same module and source tag.
+char* l_copy_token_text(const char* text, std::size_t length) {
+    char* copy = static_cast<char*>(mem_malloc_wrapper(length + 1, VANTE_MODULE_TAG,
+                                                       "vante_vcd_lexer"));
+    if (copy != nullptr) {
+        std::memcpy(copy, text, length);
+        copy[length] = '\0';
+    }
+    return copy;
+}
+
 } // namespace
 
 bool vante_vcd_read_bit_range(const char* text, long long* msb, long long* lsb) {
@@ -874,4 +886,113 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::update_progress() {
         vante_debug_print(" Hard stop after %d percent of the VCD file", stop_after_percent);
         request_end_of_reading();
     }
+}
+
+// ---- The fast road ------------------------------------------------------------------------------
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::process_timestamp_span(const char* text, std::size_t length,
+                                                            bool* copy_failed) {
+    char* copy = l_copy_token_text(text, length);
+    *copy_failed = copy == nullptr;
+    return copy != nullptr && process_timestamp(copy);
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::process_scalar_value_change_span(char value, const char* code,
+                                                                      std::size_t code_length,
+                                                                      bool* copy_failed) {
+    // One text of the value character and the code, as the scanner's token.
+    char* copy = static_cast<char*>(
+        mem_malloc_wrapper(code_length + 2, VANTE_MODULE_TAG, "vante_vcd_lexer"));
+    *copy_failed = copy == nullptr;
+    if (copy == nullptr)
+        return false;
+    copy[0] = value;
+    std::memcpy(copy + 1, code, code_length);
+    copy[code_length + 1] = '\0';
+    return process_scalar_value_change(copy + 1, copy);
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::process_vector_value_change_span(const char* code,
+                                                                      std::size_t code_length,
+                                                                      const char* value,
+                                                                      std::size_t value_length,
+                                                                      bool* copy_failed) {
+    // The scanner copies the value first.
+    char* value_copy = l_copy_token_text(value, value_length);
+    char* code_copy = value_copy == nullptr ? nullptr : l_copy_token_text(code, code_length);
+    *copy_failed = code_copy == nullptr;
+    if (code_copy == nullptr) {
+        mem_free_wrapper(value_copy, VANTE_MODULE_TAG);
+        return false;
+    }
+    return process_vector_value_change(code_copy, value_copy);
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::process_real_value_change_span(const char* code,
+                                                                    std::size_t code_length,
+                                                                    const char* value,
+                                                                    std::size_t value_length,
+                                                                    bool* copy_failed) {
+    char* value_copy = l_copy_token_text(value, value_length);
+    char* code_copy = value_copy == nullptr ? nullptr : l_copy_token_text(code, code_length);
+    *copy_failed = code_copy == nullptr;
+    if (code_copy == nullptr) {
+        mem_free_wrapper(value_copy, VANTE_MODULE_TAG);
+        return false;
+    }
+    process_real_value_change(code_copy, value_copy);
+    return true;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::fast_road_result(bool operation, bool copy_failed) {
+    if (copy_failed) {
+        m_fast_road_outcome = VANTE_VCD_FAST_ROAD_FAILURE;
+        return false;
+    }
+    // A value change outside a dump block is a plain-VCD command.
+    if (!operation || !check_vcd_command()) {
+        m_fast_road_outcome = VANTE_VCD_FAST_ROAD_ABORT;
+        return false;
+    }
+    return true;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::take_time_stamp(const char* text, std::size_t length) {
+    bool copy_failed = false;
+    if (!process_timestamp_span(text, length, &copy_failed)) {
+        m_fast_road_outcome =
+            copy_failed ? VANTE_VCD_FAST_ROAD_FAILURE : VANTE_VCD_FAST_ROAD_ABORT;
+        return false;
+    }
+    if (m_end_of_reading_requested) {
+        m_fast_road_outcome = VANTE_VCD_FAST_ROAD_ACCEPT;
+        return false;
+    }
+    return true;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::take_scalar_change(char value, const char* code,
+                                                        std::size_t code_length) {
+    bool copy_failed = false;
+    const bool done = process_scalar_value_change_span(value, code, code_length, &copy_failed);
+    return fast_road_result(done, copy_failed);
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::take_vector_change(const char* value,
+                                                        std::size_t value_length,
+                                                        const char* code,
+                                                        std::size_t code_length) {
+    bool copy_failed = false;
+    const bool done =
+        process_vector_value_change_span(code, code_length, value, value_length, &copy_failed);
+    return fast_road_result(done, copy_failed);
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER::take_real_change(const char* value, std::size_t value_length,
+                                                      const char* code,
+                                                      std::size_t code_length) {
+    bool copy_failed = false;
+    const bool done =
+        process_real_value_change_span(code, code_length, value, value_length, &copy_failed);
+    return fast_road_result(done, copy_failed);
 }

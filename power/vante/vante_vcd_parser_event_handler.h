@@ -13,7 +13,9 @@
 #include "power/vante/vante_eda_utilities.h"
 #include "power/vante/vante_export.h"
 #include "power/vante/vante_vcd_parser.h"
+#include "power/vante/vante_vcd_value_change_scanner.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -66,7 +68,15 @@ constexpr u32 VANTE_VCD_DIALECT_UNDECIDED = 0;
 constexpr u32 VANTE_VCD_DIALECT_VCD = 1;
 constexpr u32 VANTE_VCD_DIALECT_EVCD = 2;
 
-class VANTE_MODELS_API VANTE_VCD_PARSER_EVENT_HANDLER {
+// What stopped the fast road of a parse (see take_time_stamp and the other sink entries).
+enum VANTE_VCD_FAST_ROAD_OUTCOME {
+    VANTE_VCD_FAST_ROAD_RUNNING, // nothing stopped it
+    VANTE_VCD_FAST_ROAD_ABORT,   // an operation failed: the parse fails as its rule makes it fail
+    VANTE_VCD_FAST_ROAD_ACCEPT,  // the end of reading was requested at a time stamp
+    VANTE_VCD_FAST_ROAD_FAILURE, // a token text could not be copied: the scanner's failure
+};
+
+class VANTE_MODELS_API VANTE_VCD_PARSER_EVENT_HANDLER : public VANTE_VCD_VALUE_CHANGE_SINK {
 public:
     virtual ~VANTE_VCD_PARSER_EVENT_HANDLER();
     VANTE_VCD_PARSER_EVENT_HANDLER(const VANTE_VCD_PARSER_EVENT_HANDLER&) = delete;
@@ -92,6 +102,28 @@ public:
     virtual bool process_scalar_value_change(char* identifier_code, char* value) = 0;
     // The end of a file: dialect undecided, time scale 1 ns, dump state NONE.
     virtual void process_end_of_dump();
+
+    // The fast road's forms of the four operations above: the texts are pointers and lengths
+    // into the scanner's buffer, valid during the call only, owned by nobody. Each by default
+    // copies them into tracked texts as the scanner does and calls the operation above, so every
+    // handler reads the same with and without the fast road; a handler may take them directly.
+    // False after a failed copy leaves *copy_failed true (the scanner's failure).
+    virtual bool process_timestamp_span(const char* text, std::size_t length, bool* copy_failed);
+    virtual bool process_scalar_value_change_span(char value, const char* code,
+                                                  std::size_t code_length, bool* copy_failed);
+    virtual bool process_vector_value_change_span(const char* code, std::size_t code_length,
+                                                  const char* value, std::size_t value_length,
+                                                  bool* copy_failed);
+    virtual bool process_real_value_change_span(const char* code, std::size_t code_length,
+                                                const char* value, std::size_t value_length,
+                                                bool* copy_failed);
+
+    // Whether the parses of this handler read value changes by the fast road (the default) or
+    // by the generated scanner and parser alone; both give the same calls.
+    void set_fast_road(bool on) { m_fast_road = on; }
+    bool get_fast_road() const { return m_fast_road; }
+    // What stopped the fast road in the current parse; the parse driver resets it.
+    VANTE_VCD_FAST_ROAD_OUTCOME get_fast_road_outcome() const { return m_fast_road_outcome; }
 
     // Re-arms the handler for the next file of a scan: stores the record, name, newline count and
     // scanner of the file, starts its progress steps from its first line, rebuilds the per-column
@@ -348,7 +380,20 @@ private:
     // by its escaped block prefix + name; null when neither exists or the column has no place.
     HDB_INSTANCE_NAME* find_child_instance(u32 column, const MEM_STL_STRING& name) const;
 
+    // The fast road's sink: the rule action of each simulation command, as the grammar runs it
+    // for the command outside a dump block. False (with the outcome set) stops the fast road.
+    bool take_time_stamp(const char* text, std::size_t length) override;
+    bool take_scalar_change(char value, const char* code, std::size_t code_length) override;
+    bool take_vector_change(const char* value, std::size_t value_length, const char* code,
+                            std::size_t code_length) override;
+    bool take_real_change(const char* value, std::size_t value_length, const char* code,
+                          std::size_t code_length) override;
+    // The outcome of an operation and the command check after it.
+    bool fast_road_result(bool operation, bool copy_failed);
+
     bool m_end_of_reading_requested = false; // end the file after the current time stamp
+    bool m_fast_road = true;                  // value changes go by the fast road
+    VANTE_VCD_FAST_ROAD_OUTCOME m_fast_road_outcome = VANTE_VCD_FAST_ROAD_RUNNING;
     bool m_end_of_definitions_reached = false; // the parse read "$enddefinitions $end"
     // Bus bits of the design by the name they are found under, for wide declarations.
     typedef BXT_HASH<MEM_STL_STRING, MEM_STL_VECTOR<long long>> BUS_BITS;

@@ -43,5 +43,6 @@ enum VCD_TOKEN_ENUM {
     KW_DUMPPORTSOFF = 291,
     KW_DUMPPORTS = 292,
     KW_END = 293,
-    STRING_VALUE = 294               // text: "s" and the string's text (a string variable's change)
+    STRING_VALUE = 294,              // text: "s" and the string's text (a string variable's change)
+    ABORT_READING = 295              // no value: an operation of the fast road failed; never scanned
 };

@@ -61,6 +61,43 @@ inline bool l_token_ends(const char* p, const char* end) {
     return p == end || l_class(p) != L_PRINTABLE;
 }
 
+// The end of a real's number at p: an optional sign, then digits with an optional point and
+// digits, or a point and digits, then an optional exponent; or "inf" or "nan". Null when there
+// is none.
+const char* l_real_end(const char* p, const char* end) {
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    for (const char* word : {"inf", "nan"}) {
+        if (end - p >= 3 && p[0] == word[0] && p[1] == word[1] && p[2] == word[2])
+            return p + 3;
+    }
+    const char* digits = p;
+    while (p < end && l_is_digit(p))
+        ++p;
+    const bool integer = p != digits;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        while (p < end && l_is_digit(p))
+            ++p;
+        if (!integer && p == fraction)
+            return nullptr;
+    } else if (!integer) {
+        return nullptr;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* exponent = p + 1;
+        if (exponent < end && (*exponent == '+' || *exponent == '-'))
+            ++exponent;
+        const char* exponent_digits = exponent;
+        while (exponent < end && l_is_digit(exponent))
+            ++exponent;
+        // Without digits the "e" is no part of the number (and makes the line a word).
+        if (exponent != exponent_digits)
+            p = exponent;
+    }
+    return p;
+}
+
 enum L_KIND { L_NONE, L_TIME, L_SCALAR, L_VECTOR, L_REAL };
 
 struct L_LINE {
@@ -100,20 +137,8 @@ L_LINE l_read_line(const char* p, const char* end) {
             return line;
         line.m_kind = L_VECTOR;
     } else if (*p == 'r' || *p == 'R') {
-        ++q;
-        if (q < end && *q == '-')
-            ++q;
-        const char* digits = q;
-        while (q < end && l_is_digit(q))
-            ++q;
-        if (q == digits)
-            return line;
-        if (q < end && *q == '.') {
-            ++q;
-            while (q < end && l_is_digit(q))
-                ++q;
-        }
-        if (q == end || l_class(q) != L_BLANK)
+        q = l_real_end(p + 1, end);
+        if (q == nullptr || q == end || l_class(q) != L_BLANK)
             return line;
         line.m_kind = L_REAL;
     } else {
@@ -162,6 +187,17 @@ bool l_hand_on(const L_LINE& line, VANTE_VCD_VALUE_CHANGE_SINK* sink) {
 } // namespace
 
 VANTE_VCD_VALUE_CHANGE_SINK::~VANTE_VCD_VALUE_CHANGE_SINK() = default;
+
+const char* vante_vcd_fast_scan_line_end(const char* begin, const char* end) {
+    const char* breaks = l_blanks_end(begin, end);
+    const char* next = breaks;
+    while (next < end && l_class(next) == L_BREAK)
+        ++next;
+    if (next == breaks || next == end || next[-1] != '\n')
+        return begin;
+    vante_vcd_increment_line_number();
+    return next;
+}
 
 VANTE_VCD_FAST_SCAN_RESULT vante_vcd_fast_scan_value_changes(const char* begin, const char* end,
                                                              bool at_input_end,

@@ -3,7 +3,8 @@
 // as pointers and lengths into the block, without copying a token or running the parser. It takes
 // a line only when the generated scanner would give exactly the tokens of one simulation command
 // for it (the time stamp "#<digits>"; a scalar "<0|1|x|X|z|Z><code>"; "<b|B><bits> <code>"; a real
-// "<r|R>[-]<digits>[.<digits>]" and a code that does not begin with "$"), each alone on its line
+// "<r|R>[+|-]<number>" with an optional exponent, or "inf" or "nan", and a code that does not begin
+// with "$"), each alone on its line
 // with blanks allowed after it. Any other line (a command, a declaration, a dump block, a port
 // value, a bad character, a line that runs past the block) is left where it begins, for the
 // generated scanner and parser, which stay the definition of the language. Lines count as the
@@ -46,6 +47,11 @@ struct VANTE_VCD_FAST_SCAN_RESULT {
     bool m_at_line_start;            // the byte before the stop is a line feed (the generated
                                      // scanner's start-of-line rule), or the scan took nothing
 };
+
+// Skips what ends the line of a token at begin: blanks, then a run of line breaks, which it
+// counts as one line. Gives the start of the next line, or begin (nothing consumed, nothing
+// counted) unless the run ends inside [begin, end) with a line feed.
+VANTE_MODELS_API const char* vante_vcd_fast_scan_line_end(const char* begin, const char* end);
 
 // Scans [begin, end), which must start at the start of a line of the value-change section, with
 // the generated scanner in its initial condition. at_input_end: the block ends the input, so its

@@ -105,9 +105,13 @@ TEST(VcdValueChangeScannerTest, LinesTakenAndLinesHandedOver) {
         {"b012 !\n", "", 0, HAND_OVER, 1},   // a word
         {"b !\n", "", 0, HAND_OVER, 1},
         {"b01 ! x\n", "", 0, HAND_OVER, 1},
-        {"r1e5 !\n", "", 0, HAND_OVER, 1},   // an exponent
-        {"r+1 !\n", "", 0, HAND_OVER, 1},    // a plus sign
-        {"r.5 !\n", "", 0, HAND_OVER, 1},
+        {"r1e5 !\nR+.5E-3 \"\nr-inf #\nrnan %\n", "Rr1e5 !@1;RR+.5E-3 \"@2;Rr-inf #@3;Rrnan %@4;",
+         32, BLOCK_END, 5},
+        {"r1e !\n", "", 0, HAND_OVER, 1},   // a word
+        {"r. !\n", "", 0, HAND_OVER, 1},
+        {"rinfinity !\n", "", 0, HAND_OVER, 1},
+        {"rINF !\n", "", 0, HAND_OVER, 1},
+        {"sidle !\n", "", 0, HAND_OVER, 1}, // string changes
         {"r1 $end\n", "", 0, HAND_OVER, 1},  // "$" may start a keyword
         {"p0 1 2 <0\n", "", 0, HAND_OVER, 1}, // port values
         {"0!\x01\n", "", 0, HAND_OVER, 1},   // a bad character
@@ -206,6 +210,10 @@ TEST(VcdValueChangeScannerTest, TheGeneratedScannerAgreesOnEveryVcdFileAndSeed) 
                                std::istreambuf_iterator<char>());
         for (const std::string& section : {text, l_value_change_section(text)})
             EXPECT_EQ("", vcd_fast_road_check::check(section));
+        for (long stop : {-1L, 0L, 3L, 20L}) {
+            EXPECT_EQ("", vcd_fast_road_check::check_parse(text, stop, -1)) << "fail at " << stop;
+            EXPECT_EQ("", vcd_fast_road_check::check_parse(text, -1, stop)) << "end at " << stop;
+        }
     }
 }
 
@@ -213,7 +221,8 @@ TEST(VcdValueChangeScannerTest, TheGeneratedScannerAgreesOnGeneratedTexts) {
     // Lines made of pieces near the forms, with every kind of line break, blank and stop.
     const char* const pieces[] = {"#", "12", "0", "1", "x", "Z", "b", "B", "r", "R", "-", ".",
                                   "5", "e3", "!", "\"", "<7", "$end", "$dumpon", "$comment",
-                                  "p0", " ", "\t", "\n", "\r", "\r\n", "\n\n", "\x01", "a"};
+                                  "p0", " ", "\t", "\n", "\r", "\r\n", "\n\n", "\x01", "a", "inf", "nan", "E",
+                                  "+", "s"};
     std::mt19937 random(3);
     for (int n = 0; n < 20000; ++n) {
         std::string text;
@@ -223,6 +232,11 @@ TEST(VcdValueChangeScannerTest, TheGeneratedScannerAgreesOnGeneratedTexts) {
         const long stop_at = static_cast<long>(random() % 8) - 2;
         const std::string difference = vcd_fast_road_check::check(text, stop_at);
         ASSERT_EQ("", difference) << testing::PrintToString(text) << " stop at " << stop_at;
+        // The same lines as the value-change section of a file.
+        const std::string file = "$enddefinitions $end\n" + text;
+        const std::string parse_difference =
+            vcd_fast_road_check::check_parse(file, stop_at, static_cast<long>(random() % 4) - 1);
+        ASSERT_EQ("", parse_difference) << testing::PrintToString(file);
     }
 }
 

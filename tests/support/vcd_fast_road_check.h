@@ -3,7 +3,10 @@
 // section); the generated scanner, run over the same text, must give exactly the tokens of the
 // lines the fast road took, with the same texts and the same line counter at each, and then,
 // from the fast road's stop on, the tokens a fresh scanner gives for the rest of the text (when
-// the stop is a line start, where the generated road would take over).
+// the stop is a line start, where the generated road would take over). And a check of whole
+// parses: a text parsed with the fast road and without it must give the same handler calls with
+// the same texts and line numbers, the same result and the same posted messages, also when the
+// handler fails an operation or asks for the end of the reading.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +15,10 @@
 #include <vector>
 
 #include "hostlib_alloc/mem.h"
+#include "hostlib_reports/msg.h"
 #include "power/vante/vante_vcd_lexer.h"
+#include "power/vante/vante_vcd_parser.h"
+#include "power/vante/vante_vcd_parser_event_handler.h"
 #include "power/vante/vante_vcd_tokens.h"
 #include "power/vante/vante_vcd_value_change_scanner.h"
 
@@ -38,7 +44,7 @@ inline std::string describe(const TOKEN& token) {
 inline bool carries_text(int code) {
     return code != VCD_TOKEN_END_OF_INPUT && code != VCD_TOKEN_SCANNER_FAILURE &&
            code != TIMESCALE_NUMBER && code != SIZE_ONE && code != SIZE_NUMBER &&
-           code < KW_ENDDEFINITIONS;
+           (code < KW_ENDDEFINITIONS || code > KW_END);
 }
 
 // The generated scanner's tokens of text, up to the end, a failure or limit tokens; the line
@@ -137,6 +143,96 @@ inline std::string check(const std::string& text, long stop_at = -1) {
                    describe(whole[taken.size() + i]);
     }
     return std::string();
+}
+
+
+// Logs every operation with its texts and the line counter, and frees the texts. The operation
+// numbered fail_at (from 0) answers false; the time stamp numbered end_at asks for the end of
+// the reading (none when negative).
+class LOGGING_HANDLER : public VANTE_VCD_PARSER_EVENT_HANDLER {
+public:
+    LOGGING_HANDLER(long fail_at, long end_at)
+        : VANTE_VCD_PARSER_EVENT_HANDLER("check.vcd"), m_fail_at(fail_at), m_end_at(end_at) {}
+    bool process_timestamp(char* time_text) override {
+        if (m_time_stamps++ == m_end_at)
+            request_end_of_reading();
+        return log("T", time_text, nullptr);
+    }
+    void process_command_text(char* text) override { log("C", text, nullptr); }
+    void process_var(char* type_text, u32 size, char* identifier_code, char* reference_name,
+                     char* index_text) override {
+        m_log += "D" + std::to_string(size) + " ";
+        log(type_text, identifier_code, nullptr);
+        release(type_text);
+        log("N", reference_name, index_text);
+    }
+    bool process_port_value_change(char* identifier_code, char* port_value) override {
+        return log("P", identifier_code, port_value);
+    }
+    bool process_vector_value_change(char* identifier_code, char* value) override {
+        return log("V", identifier_code, value);
+    }
+    void process_real_value_change(char* identifier_code, char* value) override {
+        log("R", identifier_code, value);
+    }
+    bool process_scalar_value_change(char* identifier_code, char* value) override {
+        m_log += "S" + std::string(identifier_code);
+        return log("", value, nullptr);
+    }
+    std::string m_log;
+
+private:
+    static void release(char* text) { mem_free_wrapper(text, "VANTE"); }
+    bool log(const char* kind, char* first, char* second) {
+        m_log += kind;
+        m_log += first;
+        if (second != nullptr) {
+            m_log += "=";
+            m_log += second;
+        }
+        m_log += "@" + std::to_string(vante_vcd_get_line_number()) + ";";
+        release(first);
+        if (second != nullptr)
+            release(second);
+        return m_operations++ != m_fail_at;
+    }
+    long m_fail_at;
+    long m_end_at;
+    long m_operations = 0;
+    long m_time_stamps = 0;
+};
+
+// The outcome of one parse as the user and the handler see it.
+inline std::string parse_outcome(const std::string& text, bool fast_road, long fail_at,
+                                 long end_at) {
+    hb_msg_clear();
+    std::istringstream in(text);
+    vante_vcd_lexer_yyFlexLexer lexer(&in);
+    LOGGING_HANDLER handler(fail_at, end_at);
+    handler.set_fast_road(fast_road);
+    const bool parsed = vante_vcd_parse(&lexer, &handler);
+    std::ostringstream out;
+    out << (parsed ? "parsed" : "failed") << " at line " << vante_vcd_get_line_number()
+        << (handler.has_reached_end_of_definitions() ? ", definitions ended" : "") << "\n"
+        << handler.m_log << "\n";
+    for (const HOST_POSTED_MESSAGE& message : hb_msg_posted()) {
+        out << message.id << " " << message.text;
+        for (const HOST_POSTED_MESSAGE::LOCATION& location : message.locations)
+            out << " @" << location.file << ":" << location.line << ":" << location.column;
+        out << "\n";
+    }
+    handler.process_end_of_dump();
+    hb_msg_clear();
+    return out.str();
+}
+
+// Empty when both roads parse text alike, else both outcomes.
+inline std::string check_parse(const std::string& text, long fail_at = -1, long end_at = -1) {
+    const std::string generated = parse_outcome(text, false, fail_at, end_at);
+    const std::string fast = parse_outcome(text, true, fail_at, end_at);
+    if (generated == fast)
+        return std::string();
+    return "generated road:\n" + generated + "fast road:\n" + fast;
 }
 
 } // namespace vcd_fast_road_check
