@@ -757,23 +757,28 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lookup_code(const ch
 // ---------------------------------------------------------------------------------------------
 // Value changes
 
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_change(const char* code, char value) {
+    CODE_VIEW view;
+    if (lookup_code(code, &view) && view.scalar_head != NO_RECORD)
+        return defer_chain(view.scalar_head, vante_vcd_digit_level(value));
+    return true;
+}
+
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_scalar_value_change(
     char* identifier_code, char* value) {
-    bool ok = true;
-    CODE_VIEW view;
-    if (lookup_code(identifier_code, &view) && view.scalar_head != NO_RECORD)
-        ok = defer_chain(view.scalar_head, vante_vcd_digit_level(value[0]));
+    const bool ok = scalar_change(identifier_code, value[0]);
     mem_free_wrapper(value, "VANTE");
     return ok;
 }
 
-bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_vector_value_change(
-    char* identifier_code, char* value) {
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::vector_change(const char* code,
+                                                                   const char* value,
+                                                                   std::size_t value_length) {
     bool ok = true;
     CODE_VIEW view;
-    if (lookup_code(identifier_code, &view)) {
+    if (lookup_code(code, &view)) {
         const char* digits = value + 1;
-        const std::size_t n = std::strlen(digits);
+        const std::size_t n = value_length - 1;
         if (view.width != 0) {
             for (u32 bit = 0; bit < view.width && ok; ++bit) {
                 if (view.bit_heads[bit] != NO_RECORD)
@@ -784,17 +789,61 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_vector_value_change
             // A variable matched as one bit that is given a vector value (a declaration without
             // range, or a wider value than declared) takes the value's bit 0.
             if (n != 1 && !m_vector_on_scalar_reported) {
+                const MEM_STL_STRING value_text(value, value_length);
                 vante_debug_print("VCD file %s gives scalar variable %s the vector value %s; "
                                   "its bit 0 is taken",
-                                  m_vcd_file_name.c_str(), identifier_code, value);
+                                  m_vcd_file_name.c_str(), code, value_text.c_str());
                 m_vector_on_scalar_reported = true;
             }
             ok = defer_chain(view.scalar_head, vante_vcd_vector_bit_level(digits, n, 0));
         }
     }
+    return ok;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_vector_value_change(
+    char* identifier_code, char* value) {
+    const bool ok = vector_change(identifier_code, value, std::strlen(value));
     mem_free_wrapper(identifier_code, "VANTE");
     mem_free_wrapper(value, "VANTE");
     return ok;
+}
+
+namespace {
+// Room for a code read in place, with its NUL.
+constexpr std::size_t l_code_room = 16;
+} // namespace
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_scalar_value_change_span(
+    char value, const char* code, std::size_t code_length, bool* copy_failed) {
+    if (code_length >= l_code_room)
+        return VANTE_VCD_PARSER_EVENT_HANDLER::process_scalar_value_change_span(
+            value, code, code_length, copy_failed);
+    *copy_failed = false;
+    char text[l_code_room];
+    std::memcpy(text, code, code_length);
+    text[code_length] = '\0';
+    return scalar_change(text, value);
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_vector_value_change_span(
+    const char* code, std::size_t code_length, const char* value, std::size_t value_length,
+    bool* copy_failed) {
+    if (code_length >= l_code_room)
+        return VANTE_VCD_PARSER_EVENT_HANDLER::process_vector_value_change_span(
+            code, code_length, value, value_length, copy_failed);
+    *copy_failed = false;
+    char text[l_code_room];
+    std::memcpy(text, code, code_length);
+    text[code_length] = '\0';
+    return vector_change(text, value, value_length);
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_real_value_change_span(
+    const char*, std::size_t, const char*, std::size_t, bool* copy_failed) {
+    // Real variables carry no activity.
+    *copy_failed = false;
+    return true;
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_port_value_change(

@@ -149,6 +149,16 @@ public:
     void process_real_value_change(char* identifier_code, char* value) override;
     // Accounts every record of the code; false on 222012.
     bool process_scalar_value_change(char* identifier_code, char* value) override;
+    // The fast road's changes, read in place: codes of up to 15 characters are looked up in a
+    // copy on the stack, longer ones go through the tracked copies of the base.
+    bool process_scalar_value_change_span(char value, const char* code, std::size_t code_length,
+                                          bool* copy_failed) override;
+    bool process_vector_value_change_span(const char* code, std::size_t code_length,
+                                          const char* value, std::size_t value_length,
+                                          bool* copy_failed) override;
+    bool process_real_value_change_span(const char* code, std::size_t code_length,
+                                        const char* value, std::size_t value_length,
+                                        bool* copy_failed) override;
     // Resets the per-file state (records, columns, code maps, window), then the base's state.
     void process_end_of_dump() override;
 
@@ -240,6 +250,10 @@ private:
     u32 find_code_entry(const char* code) const;
     // The scalar chain and vector bits of a code; false when the code has neither.
     bool lookup_code(const char* code, CODE_VIEW* view);
+    // The accounting of a scalar change (value character) and of a vector change (value: "b" and
+    // the digits, value_length bytes) of the NUL-terminated code.
+    bool scalar_change(const char* code, char value);
+    bool vector_change(const char* code, const char* value, std::size_t value_length);
     // Sorts the records by terminal (creation order among the records of one terminal).
     void sort_records_by_terminal();
     // Frees every record.
