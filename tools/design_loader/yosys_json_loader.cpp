@@ -8,6 +8,7 @@
 #include "design_loader/yosys_json_loader.h"
 
 #include "design_loader/json_tree.h"
+#include "hostlib_files/fio.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +22,9 @@
 #include <vector>
 
 namespace {
+
+// The largest netlist file read; it only stops a device or a growing file from being read on.
+constexpr size_t l_max_netlist_bytes = size_t{4} << 30;
 
 // Keeps the file's order of keys: pins are taken in the order the file lists them.
 typedef JSON_TREE_VALUE L_JSON;
@@ -1553,23 +1557,14 @@ bool yosys_json_load_text(const std::string& text, const std::string& source,
 bool yosys_json_load_file(const std::string& path, const YOSYS_JSON_LOAD_OPTIONS& options,
                           std::unique_ptr<HB_HOST_DESIGN>* design, YOSYS_JSON_LOAD_SUMMARY* summary,
                           std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        if (error != nullptr)
-            *error = path + ": cannot open the netlist: " + std::strerror(errno);
-        return false;
-    }
+    // A FIFO or a device never makes the load wait or read on without end.
     std::string text;
-    char block[65536];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    const int cause = errno;
-    std::fclose(file);
-    if (failed) {
+    std::string reason;
+    if (!fio_read_whole_file(path.c_str(), l_max_netlist_bytes, &text, &reason)) {
         if (error != nullptr)
-            *error = path + ": cannot read the netlist: " + std::strerror(cause);
+            *error = path + (reason == "no such file" ? ": cannot open the netlist: "
+                                                      : ": cannot read the netlist: ") +
+                     reason;
         return false;
     }
     return yosys_json_load_text(text, path, options, design, summary, error);
