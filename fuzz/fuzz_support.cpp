@@ -33,7 +33,9 @@ const std::string& fuzz_scratch_path(const char* stem) {
     } s_files;
     std::string& path = s_files.m_paths[stem];
     if (path.empty()) {
-        std::string pattern = std::string("/tmp/vante_") + stem + "_fuzz_XXXXXX";
+        // Memory-backed when the system has it: the targets write a file for every input.
+        const char* directory = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(directory) + "/vante_" + stem + "_fuzz_XXXXXX";
         const int fd = mkstemp(&pattern[0]);
         if (fd < 0) {
             std::perror("mkstemp");

@@ -3,7 +3,7 @@
 # inputs: exit status, the messages on standard error, and the written Signal Activity File
 # compared with its golden file (the lines of path, date and version masked).
 #   vante_run_test.sh <vante_run> <case>     cases: usage sample_vcd sample_project round_trip
-#                                            bad_inputs clock_road clock_road_bad tbl
+#                                            bad_inputs bad_input_table clock_road clock_road_bad tbl
 #                                            transient_current
 # VANTE_UPDATE_GOLDEN=1 rewrites the golden files instead of comparing; review the diff.
 set -uo pipefail
@@ -329,6 +329,55 @@ transient_current)
     run bad_energy 1 --settings "$data/unit_energy_bad.ini" --vcd "$clocks/clocks.vcd" \
         --transient-current --no-output "$clocks/clocks.json"
     expect bad_energy err "setting vante_run_unit_energy_ff=lots: an energy in joules of 0 or more"
+    ;;
+bad_input_table)
+    # The fixtures that the table names, made here so that none of them is kept in the tree.
+    mkdir dir
+    mkfifo fifo
+    : >empty.prj
+    awk 'BEGIN { for (i = 1; i <= 65536; ++i) print "file a.vcd" }' >many.prj
+    printf 'file a.vcd typ\001e\033[2J vcd\n' >raw.prj
+    printf 'file a.vcd\nsection 1328 s "10 nss"\n' >window_text.prj
+    printf 'file a.vcd start -5ns\n' >window_sign.prj
+    for rate in negative:-5 zero:0 nan:nan inf:inf word:fast; do
+        printf 'vante_max_toggle_rate=%s\n' "${rate#*:}" >"rate_${rate%%:*}.ini"
+    done
+    printf 'vante_vcd_stop_after_percent=0\n' >stop.ini
+    printf 'vante_read_vwf_file=on\n' >waveform.ini
+    printf 'VWF_HOST 1\nCHANNEL sample_top|clk_a\nnot a transition\nEND\n' >malformed.vwf
+    printf 'VWF_HOST 1\nCHANNEL sample_top|clk_a\n0 0\n100 9\nEND\n' >level_nine.vwf
+    trim() {
+        local text=$1
+        text=${text#"${text%%[![:space:]]*}"}
+        printf '%s' "${text%"${text##*[![:space:]]}"}"
+    }
+    # Each case runs in a child bounded in time: a run that does not end is a failure of its own.
+    while IFS='|' read -r name status first args; do
+        name=$(trim "$name")
+        [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
+        status=$(trim "$status")
+        first=$(trim "$first")
+        first=${first//@data/$data}
+        args=$(trim "$args")
+        args=${args//@json/$sample/sample.json}
+        args=${args//@vcd/$sample/sample.vcd}
+        args=${args//@data/$data}
+        read -r -a argv <<<"$args"
+        timeout -k 5 60 "$tool" -q --no-progress "${argv[@]}" >"$name.out" 2>"$name.err" </dev/null
+        got=$?
+        if [ "$got" -eq 124 ] || [ "$got" -eq 137 ]; then
+            fail "$name: did not end within 60 s"
+        elif [ "$got" -ge 128 ]; then
+            fail "$name: the program crashed (status $got)"
+        elif [ "$got" -ne "$status" ]; then
+            fail "$name: exit status $got, expected $status"
+        fi
+        line=$(head -n 1 "$name.err")
+        if [ "$line" != "$first" ]; then
+            fail "$name: the first line is"
+            printf '    %s\n    expected\n    %s\n' "$line" "$first" >&2
+        fi
+    done <"$here/bad_inputs.table"
     ;;
 *)
     echo "unknown case $case_name" >&2
