@@ -17,6 +17,8 @@
 #include <ctime>
 #include <fstream>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
 #include "hostlib_buildinfo/ver.h"
@@ -1227,6 +1229,21 @@ void l_post_pending_error(BODY* body) {
     post_and_delete_message(message, nullptr);
 }
 
+// Opens a file for reading without ever waiting: a FIFO without writer is opened without
+// blocking (and then reads as an empty file), after which reads wait for data as usual.
+std::FILE* l_open_for_reading(const char* path) {
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return nullptr;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    std::FILE* file = nullptr;
+    if (flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        file = ::fdopen(descriptor, "r");
+    if (file == nullptr)
+        ::close(descriptor);
+    return file;
+}
+
 bool l_read_signal_activity_file(BODY* body, const INSTANCE_LIST& all_instances) {
     if (all_instances.empty() ||
         (*all_instances.begin())->get_file_type() != VANTE_INPUT_FILE_MANAGER_TYPE_SAF)
@@ -1240,7 +1257,7 @@ bool l_read_signal_activity_file(BODY* body, const INSTANCE_LIST& all_instances)
 
     bool result = false;
     {
-        std::FILE* file = std::fopen(full_path, "r");
+        std::FILE* file = l_open_for_reading(full_path);
         if (file == nullptr) {
             post_and_delete_message(vante_msg_saf_could_not_be_opened_for_read(full_path), nullptr);
         } else {

@@ -346,6 +346,18 @@ bad_input_table)
     printf 'vante_read_vwf_file=on\n' >waveform.ini
     printf 'VWF_HOST 1\nCHANNEL sample_top|clk_a\nnot a transition\nEND\n' >malformed.vwf
     printf 'VWF_HOST 1\nCHANNEL sample_top|clk_a\n0 0\n100 9\nEND\n' >level_nine.vwf
+    awk 'BEGIN { printf "{\"a\":"; for (i = 0; i < 110000; ++i) printf "["
+                 for (i = 0; i < 110000; ++i) printf "]"; print ",\"b\":1}" }' >deep.json
+    printf '{"a":"\033[2J' >raw.json
+    printf '$date\n  today\n$end\n$scope module sample_top $end\n$var wire 1 ! clk_a' >cut.vcd
+    printf '$date\n  today' >cut_in_date.vcd
+    printf '$scope module sample_top $end\n$var port [7:0] <0 $end\n$enddefinitions $end\n' \
+        >port.vcd
+    printf '$scope module sample_top $end\n$var wire 1 ! clk_a $end\n$upscope $end\n' \
+        >empty_dump.vcd
+    printf '$enddefinitions $end\n$dumpvars\n$end\n#0\n#10\n' >>empty_dump.vcd
+    printf 'FORMAT_VERSION 1;\nBEGIN_OUTPUT_SIGNAL_INFO;\n sample_top;\n  clk\0_a 0x3 1 0.5;\n' \
+        >nul.saf
     trim() {
         local text=$1
         text=${text#"${text%%[![:space:]]*}"}
@@ -357,11 +369,10 @@ bad_input_table)
         [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
         status=$(trim "$status")
         first=$(trim "$first")
-        first=${first//@data/$data}
+        first=${first//@work/$work}
         args=$(trim "$args")
         args=${args//@json/$sample/sample.json}
         args=${args//@vcd/$sample/sample.vcd}
-        args=${args//@data/$data}
         read -r -a argv <<<"$args"
         timeout -k 5 60 "$tool" -q --no-progress "${argv[@]}" >"$name.out" 2>"$name.err" </dev/null
         got=$?
@@ -372,7 +383,7 @@ bad_input_table)
         elif [ "$got" -ne "$status" ]; then
             fail "$name: exit status $got, expected $status"
         fi
-        line=$(head -n 1 "$name.err")
+        if [ -s "$name.err" ]; then line=$(head -n 1 "$name.err"); else line=$(head -n 1 "$name.out"); fi
         if [ "$line" != "$first" ]; then
             fail "$name: the first line is"
             printf '    %s\n    expected\n    %s\n' "$line" "$first" >&2
