@@ -631,6 +631,10 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER::find_scalar_signal(const char* code, u32* i
 
 u32 VANTE_VCD_PARSER_EVENT_HANDLER::add_vector_bit_signal(const MEM_STL_STRING& code, int bit,
                                                           u32 index) {
+    if (bit >= 0) {
+        u32& mapped_width = m_vector_mapped_width[code];
+        mapped_width = std::max(mapped_width, static_cast<u32>(bit) + 1);
+    }
     std::pair<BIT_MAP::iterator, bool> entry =
         m_vector_bit_signal_map.insert(BIT_KEY(code, bit), index);
     if (entry.second)
@@ -656,6 +660,12 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER::find_vector_bit_signal(const MEM_STL_STRING
     return find_vector_bit_signal(code.c_str(), bit, index);
 }
 
+u32 VANTE_VCD_PARSER_EVENT_HANDLER::width_of_mapped_bits(const MEM_STL_STRING& code,
+                                                         u32 width) const {
+    CODE_MAP::const_iterator it = m_vector_mapped_width.find(code);
+    return it == m_vector_mapped_width.end() ? 0 : std::min(width, it->second);
+}
+
 void VANTE_VCD_PARSER_EVENT_HANDLER::add_vector_size(const MEM_STL_STRING& code, u32 width) {
     m_vector_size_map[code] = width;
 }
@@ -678,6 +688,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::clear_code_maps() {
     m_scalar_signal_map.clear();
     m_vector_bit_signal_map.clear();
     m_vector_size_map.clear();
+    m_vector_mapped_width.clear();
     m_terminal_claims.clear();
 }
 

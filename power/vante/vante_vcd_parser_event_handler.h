@@ -299,7 +299,7 @@ protected:
             made = true;
         }
         if (made && width != 0)
-            add_vector_size(code, width);
+            add_vector_size(code, width_of_mapped_bits(code, width));
     }
 
     // A time of VCD units in femtoseconds (exact).
@@ -321,6 +321,10 @@ protected:
     // when it is, *index receives its index. Does not allocate.
     bool find_vector_bit_signal(const char* code, u32 bit, u32* index) const;
     bool find_vector_bit_signal(const MEM_STL_STRING& code, u32 bit, u32* index) const;
+    // The part of a declared width that value changes need to look at: up to the code's highest
+    // mapped bit (the bits above it have no record, so a wide range costs what its design bits
+    // cost at every change).
+    u32 width_of_mapped_bits(const MEM_STL_STRING& code, u32 width) const;
     // Maps vector code to its width (a later call replaces the width).
     void add_vector_size(const MEM_STL_STRING& code, u32 width);
     // Whether code has a width; when it has, *width receives it. Does not allocate.
@@ -408,6 +412,7 @@ private:
     bool m_eda_bus_bits_built = false;                           // m_eda_bus_bits is filled
     BXT_HASH<const HDB_INSTANCE_NAME*, BUS_BITS> m_child_bus_bits; // by instance
     MEM_STL_VECTOR<DECLARED_BIT> m_declared_bits; // terminals of the declaration being read
+    CODE_MAP m_vector_mapped_width;               // vector code -> highest mapped bit + 1
     mutable MEM_STL_STRING m_lookup_code;    // reused key of the code lookups
     mutable BIT_KEY m_lookup_bit_key;        // reused key of the vector-bit lookups
 

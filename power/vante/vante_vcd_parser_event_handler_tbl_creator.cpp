@@ -161,7 +161,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_TBL_CREATOR::process_var(char* type_text, u3
                 }
             }
             if (appended)
-                add_vector_size(code, static_cast<u32>(width));
+                add_vector_size(code, width_of_mapped_bits(code, static_cast<u32>(width)));
         }
     } else {
         MEM_STL_STRING name = reference;
