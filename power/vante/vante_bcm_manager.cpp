@@ -169,3 +169,15 @@ int VANTE_BCM_MANAGER::get_int_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id) 
         VANTE_INTERNAL_ERROR("success == true");
     return value.get_value();
 }
+
+U2B_BCM_CONTENT* VANTE_BCM_MANAGER::get_bcm(CDB_ATOM_NODE* atom) {
+    return static_cast<const VANTE_BCM_MANAGER*>(this)->get_bcm(atom);
+}
+
+U2B_BCM_CONTENT* VANTE_BCM_MANAGER::get_bcm(int x, int y) {
+    return static_cast<const VANTE_BCM_MANAGER*>(this)->get_bcm(x, y);
+}
+
+CDB_ATOM_NODE* VANTE_BCM_MANAGER::get_bcm_atom(int x, int y) {
+    return static_cast<const VANTE_BCM_MANAGER*>(this)->get_bcm_atom(x, y);
+}

@@ -49,6 +49,12 @@ public:
         return get_int_data(const_cast<CDB_ATOM_NODE*>(atom), id);
     }
 
+    // The content queries above for a manager held without const, as its declared interface
+    // gives them; each answers as its const form.
+    U2B_BCM_CONTENT* get_bcm(CDB_ATOM_NODE* atom);
+    U2B_BCM_CONTENT* get_bcm(int x, int y);
+    CDB_ATOM_NODE* get_bcm_atom(int x, int y);
+
     static VANTE_BCM_MANAGER* m_instance; // the one instance; null when none exists
 
 private:

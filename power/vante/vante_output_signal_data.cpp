@@ -239,3 +239,19 @@ void VANTE_OUTPUT_SIGNAL_DATA::clear_soft_signal_activity_data() {
     if (!hard_static_probability)
         m_static_probability = POWER_FLOAT_OPEN;
 }
+
+VANTE_OUTPUT_SIGNAL_FLAG_ENUM VANTE_OUTPUT_SIGNAL_DATA::get_toggle_rate_data_source() {
+    return static_cast<const VANTE_OUTPUT_SIGNAL_DATA*>(this)->get_toggle_rate_data_source();
+}
+
+VANTE_OUTPUT_SIGNAL_FLAG_ENUM VANTE_OUTPUT_SIGNAL_DATA::get_static_probability_data_source() {
+    return static_cast<const VANTE_OUTPUT_SIGNAL_DATA*>(this)->get_static_probability_data_source();
+}
+
+bool VANTE_OUTPUT_SIGNAL_DATA::is_trusted_transition_density() {
+    return static_cast<const VANTE_OUTPUT_SIGNAL_DATA*>(this)->is_trusted_transition_density();
+}
+
+bool VANTE_OUTPUT_SIGNAL_DATA::is_trusted_static_probability() {
+    return static_cast<const VANTE_OUTPUT_SIGNAL_DATA*>(this)->is_trusted_static_probability();
+}

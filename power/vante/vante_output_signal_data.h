@@ -119,6 +119,12 @@ public:
     // True when each value has exactly one source flag if set and none if POWER_FLOAT_OPEN
     // (flag 9 is not counted).
     bool check_flag_values() const;
+    // The source queries above for a record held without const, as the record's declared interface
+    // gives them; each answers as its const form.
+    VANTE_OUTPUT_SIGNAL_FLAG_ENUM get_toggle_rate_data_source();
+    VANTE_OUTPUT_SIGNAL_FLAG_ENUM get_static_probability_data_source();
+    bool is_trusted_transition_density();
+    bool is_trusted_static_probability();
     // Drops the soft sources (flags 4 to 8); a value without a hard source (simulation or user)
     // becomes POWER_FLOAT_OPEN, and a toggle rate without one also loses flag 9. File-set ids stay.
     void clear_soft_signal_activity_data();

@@ -687,3 +687,101 @@ void VANTE_SA_DATA::clear_soft_signal_activity_data() {
         return true;
     });
 }
+
+// ---- The queries for a store held without const
+
+VANTE_SA_DATA* VANTE_SA_DATA::clone_empty() {
+    return static_cast<const VANTE_SA_DATA*>(this)->clone_empty();
+}
+
+bool VANTE_SA_DATA::get_family_has_split_io_atom() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_family_has_split_io_atom();
+}
+
+CDB_CHIP_DB_ENTRY* VANTE_SA_DATA::get_chip_db_entry() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_chip_db_entry();
+}
+
+CDB_ATOM_NETLIST* VANTE_SA_DATA::get_atom_netlist() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_atom_netlist();
+}
+
+HDB_ACTION_PT_INSTANCE* VANTE_SA_DATA::get_action_pt_instance() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_action_pt_instance();
+}
+
+unsigned VANTE_SA_DATA::get_max_atom_id() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_max_atom_id();
+}
+
+unsigned VANTE_SA_DATA::get_output_signal_id_array_size() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_output_signal_id_array_size();
+}
+
+unsigned VANTE_SA_DATA::get_num_bidir_padio_output_signals() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_num_bidir_padio_output_signals();
+}
+
+unsigned VANTE_SA_DATA::get_num_io_padio_output_signals() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_num_io_padio_output_signals();
+}
+
+unsigned VANTE_SA_DATA::get_input_signal_id_array_size() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_input_signal_id_array_size();
+}
+
+VANTE_INPUT_FILE_MANAGER* VANTE_SA_DATA::get_input_file_manager() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_input_file_manager();
+}
+
+float VANTE_SA_DATA::get_toggle_percentage() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_toggle_percentage();
+}
+
+float VANTE_SA_DATA::get_percentage_of_time_signals_spent_in_unknown_state() {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_percentage_of_time_signals_spent_in_unknown_state();
+}
+
+bool VANTE_SA_DATA::get_unique_id_for_output_signal(CDB_ATOM_OTERM* oterm, unsigned* output_signal_id_ptr) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_unique_id_for_output_signal(oterm, output_signal_id_ptr);
+}
+
+VANTE_OUTPUT_SIGNAL_DATA* VANTE_SA_DATA::get_output_signal_data(CDB_ATOM_OTERM* oterm) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_output_signal_data(oterm);
+}
+
+VANTE_OUTPUT_SIGNAL_DATA* VANTE_SA_DATA::get_bidir_padio_output_signal_data(CDB_ATOM_OTERM* oterm, bool oe_high) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_bidir_padio_output_signal_data(oterm, oe_high);
+}
+
+VANTE_OUTPUT_SIGNAL_DATA* VANTE_SA_DATA::get_bidir_padio_output_signal_data(unsigned output_signal_id, bool oe_high) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_bidir_padio_output_signal_data(output_signal_id, oe_high);
+}
+
+bool VANTE_SA_DATA::get_unique_id_for_input_signal(CDB_ATOM_ITERM* iterm, unsigned* input_signal_id_ptr) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_unique_id_for_input_signal(iterm, input_signal_id_ptr);
+}
+
+float VANTE_SA_DATA::get_toggle_rate_of_term(CDB_ATOM_OTERM* oterm) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_toggle_rate_of_term(oterm);
+}
+
+float VANTE_SA_DATA::get_toggle_rate_of_term(CDB_ATOM_ITERM* iterm) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_toggle_rate_of_term(iterm);
+}
+
+float VANTE_SA_DATA::get_static_prob_of_term(CDB_ATOM_OTERM* oterm) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_static_prob_of_term(oterm);
+}
+
+float VANTE_SA_DATA::get_static_prob_of_term(CDB_ATOM_ITERM* iterm) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_static_prob_of_term(iterm);
+}
+
+float VANTE_SA_DATA::get_static_prob_term_is_active(CDB_ATOM_ITERM* iterm) {
+    return static_cast<const VANTE_SA_DATA*>(this)->get_static_prob_term_is_active(iterm);
+}
+
+bool VANTE_SA_DATA::check_all_sa_data_flag_values() {
+    return static_cast<const VANTE_SA_DATA*>(this)->check_all_sa_data_flag_values();
+}

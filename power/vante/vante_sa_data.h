@@ -191,6 +191,33 @@ public:
     // Internal error "output_signal_data != NULL".
     void clear_soft_signal_activity_data();
 
+    // The queries above for a store held without const, as the store's declared interface gives
+    // them; each answers as its const form.
+    VANTE_SA_DATA* clone_empty();
+    bool get_family_has_split_io_atom();
+    CDB_CHIP_DB_ENTRY* get_chip_db_entry();
+    CDB_ATOM_NETLIST* get_atom_netlist();
+    HDB_ACTION_PT_INSTANCE* get_action_pt_instance();
+    unsigned get_max_atom_id();
+    unsigned get_output_signal_id_array_size();
+    unsigned get_num_bidir_padio_output_signals();
+    unsigned get_num_io_padio_output_signals();
+    unsigned get_input_signal_id_array_size();
+    VANTE_INPUT_FILE_MANAGER* get_input_file_manager();
+    float get_toggle_percentage();
+    float get_percentage_of_time_signals_spent_in_unknown_state();
+    bool get_unique_id_for_output_signal(CDB_ATOM_OTERM* oterm, unsigned* output_signal_id_ptr);
+    VANTE_OUTPUT_SIGNAL_DATA* get_output_signal_data(CDB_ATOM_OTERM* oterm);
+    VANTE_OUTPUT_SIGNAL_DATA* get_bidir_padio_output_signal_data(CDB_ATOM_OTERM* oterm, bool oe_high);
+    VANTE_OUTPUT_SIGNAL_DATA* get_bidir_padio_output_signal_data(unsigned output_signal_id, bool oe_high);
+    bool get_unique_id_for_input_signal(CDB_ATOM_ITERM* iterm, unsigned* input_signal_id_ptr);
+    float get_toggle_rate_of_term(CDB_ATOM_OTERM* oterm);
+    float get_toggle_rate_of_term(CDB_ATOM_ITERM* iterm);
+    float get_static_prob_of_term(CDB_ATOM_OTERM* oterm);
+    float get_static_prob_of_term(CDB_ATOM_ITERM* iterm);
+    float get_static_prob_term_is_active(CDB_ATOM_ITERM* iterm);
+    bool check_all_sa_data_flag_values();
+
 private:
     VANTE_SA_DATA_IMPL* m_impl; // owned implementation record
 };
