@@ -68,7 +68,8 @@ TEST_F(CfgTest, ValuesReadCountsAndReset) {
 }
 
 TEST_F(CfgTest, SettingsFile) {
-    std::string path = testing::TempDir() + "cfg_test_settings.ini";
+    std::string path =
+        testing::TempDir() + "cfg_test_settings_" + std::to_string(getpid()) + ".ini";
     {
         std::ofstream out(path, std::ios::binary);
         out << "# comment line\n"

@@ -5,6 +5,8 @@
 #include "testsupport/hb_design.h"
 #include "testsupport/host_test.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -12,8 +14,9 @@ namespace {
 
 class WaveformsTest : public HostTest {};
 
+// A file of this process in the temporary directory, which other test processes share.
 std::string l_write(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
