@@ -29,7 +29,8 @@ struct REGISTRATION {
 
 struct MSG_STATE {
     std::vector<HOST_POSTED_MESSAGE> m_posted;     // posted messages, in order
-    std::vector<HOST_DEBUG_LINE> m_debug_lines;    // recorded debug lines, in order
+    std::vector<HOST_DEBUG_LINE> m_debug_lines;    // recorded debug lines, in order (the latest)
+    size_t m_debug_dropped = 0;                    // older lines no longer kept
     bool m_echo = true;                            // print posted messages
     bool m_debug_echo = false;                     // print debug lines
     std::set<unsigned> m_suppressed;               // suppressed identifiers
@@ -49,6 +50,7 @@ void l_reset() {
     MSG_STATE& state = l_state();
     state.m_posted.clear();
     state.m_debug_lines.clear();
+    state.m_debug_dropped = 0;
     state.m_echo = true;
     state.m_debug_echo = false;
     state.m_suppressed.clear();
@@ -399,9 +401,17 @@ bool msg_local_vdebug(const char* module, MSG_D_LEVEL level, const char* format,
     line.module = module != nullptr ? module : "";
     line.level = level;
     line.text = text;
-    state.m_debug_lines.push_back(line);
-    if (state.m_debug_echo)
-        std::fprintf(stderr, "%s: %s\n", line.module.c_str(), line.text.c_str());
+    if (state.m_debug_lines.size() >= 2 * HB_DEBUG_LINES_KEPT) {
+        // A long run writes debug lines without end: the oldest half goes.
+        state.m_debug_lines.erase(state.m_debug_lines.begin(),
+                                  state.m_debug_lines.begin() + HB_DEBUG_LINES_KEPT);
+        state.m_debug_dropped += HB_DEBUG_LINES_KEPT;
+    }
+    state.m_debug_lines.push_back(std::move(line));
+    if (state.m_debug_echo) {
+        const HOST_DEBUG_LINE& kept = state.m_debug_lines.back();
+        std::fprintf(stderr, "%s: %s\n", kept.module.c_str(), kept.text.c_str());
+    }
     return true;
 }
 
@@ -433,6 +443,10 @@ void hb_msg_set_echo(bool echo) {
 
 const std::vector<HOST_DEBUG_LINE>& hb_debug_lines() {
     return l_state().m_debug_lines;
+}
+
+size_t hb_debug_lines_dropped() {
+    return l_state().m_debug_dropped;
 }
 
 void hb_debug_set_echo(bool echo) {

@@ -203,6 +203,12 @@ struct HOST_DEBUG_LINE {
     int level;
     std::string text;
 };
+// The debug lines recorded since the last reset, oldest first. The sink keeps the latest ones
+// only: when 2 * HB_DEBUG_LINES_KEPT lines are held, the oldest HB_DEBUG_LINES_KEPT go, so a run
+// that writes debug lines without end holds a bounded number of them.
+constexpr size_t HB_DEBUG_LINES_KEPT = 100000;
 HOST_API const std::vector<HOST_DEBUG_LINE>& hb_debug_lines();
+// How many of the oldest debug lines were let go since the last reset.
+HOST_API size_t hb_debug_lines_dropped();
 // Whether debug lines are printed to standard error as well (default false).
 HOST_API void hb_debug_set_echo(bool echo);

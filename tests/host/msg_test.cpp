@@ -264,4 +264,19 @@ TEST_F(MsgTest, DebugLinesAreFormattedOnceAndRecordedVerbatim) {
     EXPECT_TRUE(hb_debug_lines().empty());
 }
 
+TEST_F(MsgTest, DebugLinesAreKeptBoundedLatestFirstToGo) {
+    // 2.5 times the kept number: the oldest KEPT went when 2 * KEPT were held, leaving KEPT and
+    // the 0.5 * KEPT written since.
+    const size_t written = HB_DEBUG_LINES_KEPT * 5 / 2;
+    for (size_t i = 0; i < written; ++i)
+        EXPECT_TRUE(l_debug("VANTE", "line %zu", i));
+    const std::vector<HOST_DEBUG_LINE>& lines = hb_debug_lines();
+    ASSERT_EQ(HB_DEBUG_LINES_KEPT * 3 / 2, lines.size());
+    EXPECT_EQ(HB_DEBUG_LINES_KEPT, hb_debug_lines_dropped());
+    EXPECT_EQ("line " + std::to_string(HB_DEBUG_LINES_KEPT), lines.front().text);
+    EXPECT_EQ("line " + std::to_string(written - 1), lines.back().text);
+    reset_host();
+    EXPECT_EQ(0u, hb_debug_lines_dropped());
+}
+
 } // namespace

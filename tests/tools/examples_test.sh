@@ -149,6 +149,10 @@ coverage)
     expect coverage.json "" "\"signals\": 139,"
     expect coverage.json "" "\"signals_with_values\": 1"
     expect coverage.json "" "\"matched_unknown\": ["
+    # A name the Signal Activity File cannot carry is named on the console.
+    run semicolon --vcd "$data/semicolon.vcd" -o semicolon.saf "$data/semicolon.json"
+    expect semicolon err "warning: the Signal Activity File cannot carry the name semi|a;b"
+    grep -q '^ c 0x3 1e+08 0.5;' semicolon.saf || fail "semicolon: c has not its value"
     # A window past the end of the dump (642 ns).
     run late --window 1us 2us --vcd "$dual/dd_rtl_icarus.vcd" --no-output "$dual/dd_hier.json"
     expect late err "warning: the window of $dual/dd_rtl_icarus.vcd starts at 1000 ns, after the file's last time stamp (642 ns)"

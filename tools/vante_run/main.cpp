@@ -426,6 +426,14 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
         "%s",
         vante_run_format_summary(summary, sa_data, root_name, written, l_unmatched_shown).c_str());
     std::printf("%s", roads_text.c_str());
+    if (!written.empty()) {
+        for (const std::string& name : summary.uncarried)
+            std::fprintf(stderr,
+                         "vante_run: warning: the Signal Activity File cannot carry the name %s "
+                         "(a blank, ';' or line break in it, or a part starting with '#'): its "
+                         "signal is left out of %s\n",
+                         name.c_str(), written.c_str());
+    }
     for (const std::string& warning : vante_run_summary_warnings(summary))
         std::fprintf(stderr, "vante_run: warning: %s\n", warning.c_str());
     // A window that starts after the dump ends reads nothing.

@@ -46,6 +46,18 @@ std::string l_count_of(size_t part, size_t whole) {
 
 } // namespace
 
+// Whether a Signal Activity File carries a name: every unit below the root is one word that does
+// not start with '#' (the file's reader takes a name up to a blank or ';' and skips "#" lines).
+bool l_saf_can_carry(const HDB_INSTANCE_NAME* name) {
+    for (const HDB_INSTANCE_NAME* n = name; n != nullptr && n->get_parent() != nullptr;
+         n = n->get_parent()) {
+        const std::string unit = n->get_unit_name()->get_string();
+        if (unit.empty() || unit[0] == '#' || unit.find_first_of(" ;\r\n") != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 // Whether a file gave the signal of a terminal its value: the terminal itself, or for a pin any
 // output of its atom (the pin's name reaches the pad-io output, its link the core-side output).
 bool l_from_file(const std::set<const CDB_ATOM_OTERM*>& given, const CDB_ATOM_OTERM* oterm) {
@@ -113,6 +125,8 @@ VANTE_RUN_SUMMARY vante_run_summarize(VANTE_SA_DATA* sa_data, size_t most_active
         if (data->get_flag_value(TOGGLE_RATE_CLIPPED_TO_MAX))
             ++summary.clipped;
         const std::string text = name->get_short_hpath(0).c_str();
+        if (!l_saf_can_carry(name))
+            summary.uncarried.push_back(text);
         if (has_rate && has_probability)
             ++summary.both_values;
         else if (!has_rate && !has_probability) {

@@ -35,6 +35,9 @@ struct VANTE_RUN_SUMMARY {
     std::vector<VANTE_RUN_FILE_COVERAGE> files; // per input file, in file order
     std::vector<std::string> matched_unknown;   // pins and registers a VCD variable matched, whose
                                                 // value stayed unknown (x) throughout
+    std::vector<std::string> uncarried;         // signals whose name a Signal Activity File
+                                                // cannot carry (a blank, ';' or line break in
+                                                // a unit, or a unit starting with '#')
 };
 
 // A file that gave values to fewer than this share of the design's signals is warned about.
