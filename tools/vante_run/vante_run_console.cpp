@@ -7,7 +7,10 @@
 #include "hostlib_reports/msg.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +40,27 @@ void l_print(const HOST_POSTED_MESSAGE& message, int depth) {
         l_print(sub, depth + 1);
 }
 
+// Columns of the terminal on standard error; COLUMNS, else 80, when it does not say.
+int l_terminal_columns() {
+    struct winsize size = {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    const char* columns = std::getenv("COLUMNS");
+    const int value = columns != nullptr ? std::atoi(columns) : 0;
+    return value > 0 ? value : 80;
+}
+
+// The name of a phase of the analysis by where it starts on the library's overall bar.
+std::string l_phase_label(int start, const std::string& file) {
+    if (start < 10)
+        return file.empty() ? "Reading input files" : "Reading " + file;
+    if (start < 30)
+        return "Preparing the analysis";
+    if (start < 90)
+        return "Propagating activity";
+    return "Writing reports";
+}
+
 void l_internal_error_handler(const HOST_INTERNAL_ERROR_INFO& info) {
     if (s_console != nullptr)
         s_console->flush_messages();
@@ -64,9 +88,42 @@ VANTE_RUN_CONSOLE::~VANTE_RUN_CONSOLE() {
     hb_msg_set_echo(true);
 }
 
+std::string vante_run_progress_line(const std::string& label, int percent, int columns) {
+    const int shown = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "] %3d%%", shown);
+    const int usable = columns - 1;
+    // The bar takes what the label leaves, but never fewer than 10 columns.
+    int bar = usable - static_cast<int>(label.size()) - 2 - static_cast<int>(std::string(tail).size());
+    std::string text = label;
+    if (bar < 10) {
+        bar = 10;
+        const int room = usable - bar - 2 - static_cast<int>(std::string(tail).size());
+        if (room <= 3)
+            text.clear();
+        else if (static_cast<int>(text.size()) > room)
+            text = "..." + text.substr(text.size() - static_cast<size_t>(room - 3));
+    }
+    const int filled = shown * bar / 100;
+    std::string line = text + (text.empty() ? "[" : " [");
+    line.append(static_cast<size_t>(filled), '#');
+    line.append(static_cast<size_t>(bar - filled), '.');
+    return line + tail;
+}
+
 void VANTE_RUN_CONSOLE::attach(CMP_FACADE* facade) {
-    if (m_progress_bar && facade != nullptr)
+    if (m_progress_bar && facade != nullptr) {
+        m_facade = facade;
         facade->hb_set_progress_drawer(&VANTE_RUN_CONSOLE::draw_progress, this);
+    }
+}
+
+void VANTE_RUN_CONSOLE::draw_bar() {
+    const std::string line =
+        vante_run_progress_line(l_phase_label(m_phase_start, m_file), m_phase_percent,
+                                l_terminal_columns());
+    std::fprintf(stderr, "\r%s", line.c_str());
+    std::fflush(stderr);
 }
 
 void VANTE_RUN_CONSOLE::clear_bar_line() {
@@ -82,12 +139,21 @@ void VANTE_RUN_CONSOLE::flush_messages() {
         return;
     clear_bar_line();
     for (; m_printed < posted.size(); ++m_printed) {
-        if (m_quiet && posted[m_printed].kind == MSG_POST_TYPE_INFO)
+        const HOST_POSTED_MESSAGE& message = posted[m_printed];
+        // The reader says which file it starts: the bar names it.
+        static const std::string starting = "Starting scan of VCD file ";
+        if (message.text.compare(0, starting.size(), starting) == 0) {
+            const size_t end = message.text.find(" (", starting.size());
+            m_file = message.text.substr(starting.size(), end == std::string::npos
+                                                              ? std::string::npos
+                                                              : end - starting.size());
+        }
+        if (m_quiet && message.kind == MSG_POST_TYPE_INFO)
             continue;
-        l_print(posted[m_printed], 0);
+        l_print(message, 0);
     }
     if (m_bar_open && m_last_percent >= 0)
-        hb_draw_progress_on_terminal(m_last_percent, nullptr);
+        draw_bar();
     std::fflush(stderr);
 }
 
@@ -109,17 +175,37 @@ void VANTE_RUN_CONSOLE::end_progress() {
 
 void VANTE_RUN_CONSOLE::draw_progress(int overall_percent, void* context) {
     VANTE_RUN_CONSOLE* console = static_cast<VANTE_RUN_CONSOLE*>(context);
+    // The phase that runs: the facade's last range, and the percent within it.
+    int start = console->m_phase_start;
+    int percent = console->m_phase_percent;
+    if (console->m_facade != nullptr) {
+        const std::vector<HB_PROGRESS_EVENT>& log = console->m_facade->hb_progress_log();
+        bool have_percent = false;
+        for (size_t i = log.size(); i-- > 0;) {
+            if (!log[i].is_range && !have_percent) {
+                percent = log[i].a;
+                have_percent = true;
+            } else if (log[i].is_range) {
+                start = log[i].a;
+                break;
+            }
+        }
+    }
     // The readers report about every percent of their lines; redraw only what changed.
     if (console->m_bar_open && overall_percent == console->m_last_percent &&
+        start == console->m_phase_start && percent == console->m_phase_percent &&
         console->m_printed >= hb_msg_posted().size())
         return;
     const bool was_open = console->m_bar_open;
     console->m_bar_open = false; // messages first, on lines of their own
     if (was_open)
         std::fputs("\r\033[K", stderr);
+    if (start != console->m_phase_start && start >= 10)
+        console->m_file.clear();
+    console->m_phase_start = start;
+    console->m_phase_percent = percent;
     console->flush_messages();
     console->m_last_percent = overall_percent;
-    hb_draw_progress_on_terminal(overall_percent, nullptr);
-    // The host's bar ends its line at 100 percent.
-    console->m_bar_open = overall_percent < 100;
+    console->draw_bar();
+    console->m_bar_open = true; // ended by end_progress
 }

@@ -1,13 +1,19 @@
 // The terminal side of the reference host: the catalogued messages that the libraries post, one
 // line each on standard error ("Error (222005): VCD file x was not found"), and the progress bar
-// that the libraries drive through the compiler facade. Messages are printed from the host's
+// that the libraries drive through the compiler facade. The bar shows the phase that runs from 0
+// to 100 % across the terminal's width, with the phase's name (and the file being read). Messages are printed from the host's
 // message sink, above the bar, so that a bar being drawn never splits a message line. The console
 // also counts the errors posted: any error makes the analysis fail.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 class CMP_FACADE;
+
+// One line of the progress bar: the phase's label, a bar of '#' and '.', and the percent of the
+// phase, filling columns - 1 characters (the label is cut at its front when the line is narrow).
+std::string vante_run_progress_line(const std::string& label, int percent, int columns);
 
 class VANTE_RUN_CONSOLE {
 public:
@@ -33,6 +39,7 @@ public:
 private:
     static void draw_progress(int overall_percent, void* context);
     void clear_bar_line();
+    void draw_bar();
 
     bool m_quiet;            // info messages are left out
     bool m_progress_bar;     // the bar is drawn
@@ -40,4 +47,8 @@ private:
     size_t m_first = 0;      // messages of the sink before this console was made
     bool m_bar_open = false; // a bar line is on the screen and not ended
     int m_last_percent = -1; // overall percent last drawn
+    int m_phase_start = 0;   // overall percent where the running phase starts
+    int m_phase_percent = 0; // percent of the running phase
+    std::string m_file;      // the input file being read, from the reader's messages
+    CMP_FACADE* m_facade = nullptr; // facade of the bar, not owned
 };
