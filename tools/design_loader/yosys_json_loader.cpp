@@ -1305,21 +1305,26 @@ std::vector<std::string> l_simulator_forms(const std::string& name) {
 // (a gate-level simulation of the netlist shows every cell as an instance: "<cell>/Y").
 void L_LOADER::add_simulation_names(CDB_ATOM_OTERM* oterm, const L_BIT& bit, const L_CELL* cell,
                                     size_t position) {
-    std::set<std::vector<std::string>> names;
+    // A few names per terminal: a list with a look for twins is cheaper than a set.
+    std::vector<std::vector<std::string>> names;
+    auto add = [&names](std::vector<std::string> name) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    };
     const std::unordered_map<uint64_t, NET_USES>::const_iterator uses = m_net_names.find(bit.net);
     if (uses != m_net_names.end()) {
         for (const std::pair<size_t, size_t>& use : uses->second) {
             const L_WIRE& net = m_nets[use.first];
             const std::string index = l_index_text(net, use.second);
             for (const std::string& whole : l_simulator_forms(net.name + index))
-                names.insert({whole});
+                add({whole});
             if (net.hidden)
                 continue;
             const L_NAME name = l_make_name(net.name, false, net.hdl, m_instances, index);
             std::vector<std::string> levels = name.scopes;
             levels.push_back(name.leaf);
-            names.insert(l_split_generate_dots(levels));
-            names.insert(std::move(levels));
+            add(l_split_generate_dots(levels));
+            add(std::move(levels));
         }
     }
     if (cell != nullptr) {
@@ -1331,21 +1336,21 @@ void L_LOADER::add_simulation_names(CDB_ATOM_OTERM* oterm, const L_BIT& bit, con
                 const std::string leaf =
                     pin.name + (pin.bits.size() > 1 ? "[" + std::to_string(at) + "]" : "");
                 for (const std::string& form : l_simulator_forms(cell->name))
-                    names.insert({form, leaf});
+                    add({form, leaf});
                 if (!cell->hidden) {
                     const L_NAME name = l_make_name(cell->name, false, cell->hdl, m_instances, "");
                     std::vector<std::string> levels = name.scopes;
                     levels.push_back(name.leaf);
                     levels.push_back(leaf);
-                    names.insert(std::move(levels));
+                    add(std::move(levels));
                 }
                 break;
             }
             at -= pin.bits.size();
         }
     }
-    for (const std::vector<std::string>& name : names)
-        oterm->hb_add_simulation_name(name);
+    for (std::vector<std::string>& name : names)
+        oterm->hb_add_simulation_name(std::move(name));
 }
 
 CDB_ATOM_ITERM* L_LOADER::add_reader(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE type, size_t index,
