@@ -370,8 +370,14 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* h
     const int kind = static_cast<int>(key.element);
     // Kinds whose reader depends on the family.
     if (kind == 826 || kind == 829 || kind == 1779) {
-        if (m_family.reads_gen3_pcs_and_pma_aux)
-            m_model.fill_in_hssi_info_from_cdb_atom_io(e, atom);
+        if (!m_family.reads_gen3_pcs_and_pma_aux)
+            return;
+        if (kind == 826)
+            fill_in_hssi_info_from_cdb_atom_hssi_gen3_rx_pcs(e, atom);
+        else if (kind == 829)
+            fill_in_hssi_info_from_cdb_atom_hssi_gen3_tx_pcs(e, atom);
+        else
+            fill_in_hssi_info_from_cdb_atom_hssi_pma_aux(e, atom);
         return;
     }
     const bool att_kind = kind == 1841 || kind == 1857 || kind == 1858 || kind == 1859 ||
@@ -393,11 +399,19 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* h
     case 1836:
         return;
     case 163:
-    case 815:
-    case 816:
-    case 817:
-    case 1859:
         m_model.fill_in_hssi_info_from_cdb_atom_io(e, atom);
+        return;
+    case 815:
+        fill_in_hssi_info_from_cdb_atom_hssi_adce(e, atom);
+        return;
+    case 816:
+        fill_in_hssi_info_from_cdb_atom_hssi_dfe(e, atom);
+        return;
+    case 817:
+        fill_in_hssi_info_from_cdb_atom_hssi_eye(e, atom);
+        return;
+    case 1859:
+        fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_att(e, atom);
         return;
     case 812:
     case 1743:
@@ -422,12 +436,10 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* h
         fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(e, atom);
         return;
     case 1780:
-        fill_in_refclk_select_mux(e, atom, 4934, 28,
-                                  "No serializer clock found for HSSI_PMA_CDR_REFCLK_SELECT_MUX.");
+        fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_refclk_select_mux(e, atom);
         return;
     case 1841:
-        fill_in_refclk_select_mux(e, atom, 12436, 26,
-                                  "No serializer clock found for HSSI_PMA_LC_REFCLK_SELECT_MUX.");
+        fill_in_hssi_info_from_cdb_atom_hssi_pma_lc_refclk_select_mux(e, atom);
         return;
     case 1781:
         fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(e, atom);
@@ -447,15 +459,17 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* h
     case 1786:
         fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(e, atom);
         return;
-    case 1787: // the RX and TX PCS-PMA interfaces read alike
+    case 1787:
+        fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(e, atom);
+        return;
     case 1789:
-        fill_in_clock_input(e, atom, 6815);
+        fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma(e, atom);
         return;
     case 1788:
-        fill_in_pld_pcs(e, atom, 6849, 9617);
+        fill_in_hssi_info_from_cdb_atom_hssi_rx_pld_pcs(e, atom);
         return;
     case 1790:
-        fill_in_pld_pcs(e, atom, 6870, 9644);
+        fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs(e, atom);
         return;
     case 1794:
         fill_in_hssi_info_from_cdb_atom_pll_dpa_output(e, atom);
@@ -464,21 +478,101 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom(VANTE_HSSI_ELEMENT* h
         fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(e, atom);
         return;
     case 1857:
-        fill_in_clock_input(e, atom, 3154);
+        fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_att(e, atom);
         return;
     case 1858:
-        fill_in_clock_output(e, atom, 7747);
+        fill_in_hssi_info_from_cdb_atom_hssi_pma_deser_att(e, atom);
         return;
     case 1860:
-        fill_in_clock_input(e, atom, 8351);
+        fill_in_hssi_info_from_cdb_atom_hssi_pma_ser_att(e, atom);
         return;
     case 1861:
-        fill_in_clock_input(e, atom, 9556);
+        fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_att(e, atom);
         return;
     default:
         VANTE_INTERNAL_ERROR(
             "Missing case when attempting to copy CDB atom data to power HSSI elements.");
     }
+}
+
+// Blocks read by the generic block reader.
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_adce(VANTE_HSSI_ELEMENT* e,
+                                                                     CDB_ATOM_NODE* atom) {
+    m_model.fill_in_hssi_info_from_cdb_atom_io(e, atom);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_dfe(VANTE_HSSI_ELEMENT* e,
+                                                                    CDB_ATOM_NODE* atom) {
+    m_model.fill_in_hssi_info_from_cdb_atom_io(e, atom);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_eye(VANTE_HSSI_ELEMENT* e,
+                                                                    CDB_ATOM_NODE* atom) {
+    m_model.fill_in_hssi_info_from_cdb_atom_io(e, atom);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_gen3_rx_pcs(VANTE_HSSI_ELEMENT* e,
+                                                                            CDB_ATOM_NODE* atom) {
+    m_model.fill_in_hssi_info_from_cdb_atom_io(e, atom);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_gen3_tx_pcs(VANTE_HSSI_ELEMENT* e,
+                                                                            CDB_ATOM_NODE* atom) {
+    m_model.fill_in_hssi_info_from_cdb_atom_io(e, atom);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_aux(VANTE_HSSI_ELEMENT* e,
+                                                                        CDB_ATOM_NODE* atom) {
+    m_model.fill_in_hssi_info_from_cdb_atom_io(e, atom);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_att(VANTE_HSSI_ELEMENT* e,
+                                                                           CDB_ATOM_NODE* atom) {
+    m_model.fill_in_hssi_info_from_cdb_atom_io(e, atom);
+}
+
+// Blocks read only for one clock terminal.
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(VANTE_HSSI_ELEMENT* e,
+                                                                           CDB_ATOM_NODE* atom) {
+    fill_in_clock_input(e, atom, 6815);
+}
+
+// The TX PCS-PMA interface reads as the RX one does.
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma(VANTE_HSSI_ELEMENT* e,
+                                                                           CDB_ATOM_NODE* atom) {
+    fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(e, atom);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_rx_pld_pcs(VANTE_HSSI_ELEMENT* e,
+                                                                           CDB_ATOM_NODE* atom) {
+    fill_in_pld_pcs(e, atom, 6849, 9617);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs(VANTE_HSSI_ELEMENT* e,
+                                                                           CDB_ATOM_NODE* atom) {
+    fill_in_pld_pcs(e, atom, 6870, 9644);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_att(VANTE_HSSI_ELEMENT* e,
+                                                                            CDB_ATOM_NODE* atom) {
+    fill_in_clock_input(e, atom, 3154);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_deser_att(VANTE_HSSI_ELEMENT* e,
+                                                                              CDB_ATOM_NODE* atom) {
+    fill_in_clock_output(e, atom, 7747);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_ser_att(VANTE_HSSI_ELEMENT* e,
+                                                                            CDB_ATOM_NODE* atom) {
+    fill_in_clock_input(e, atom, 8351);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_att(VANTE_HSSI_ELEMENT* e,
+                                                                           CDB_ATOM_NODE* atom) {
+    fill_in_clock_input(e, atom, 9556);
 }
 
 // PMA readers.
@@ -605,6 +699,18 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf(VANTE
         e->set_bool_data(l_bool_rtc, LEGALITY::check_rtc_assignment(atom));
     e->set_int_data(l_int(15), enum_param<CDB_PM_TX_VCM_CURRENT_ADDL_ENUM>(atom, 4992));
     fill_in_clock_input(e, atom, 6335);
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_refclk_select_mux(
+    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
+    fill_in_refclk_select_mux(e, atom, 4934, 28,
+                              "No serializer clock found for HSSI_PMA_CDR_REFCLK_SELECT_MUX.");
+}
+
+void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_lc_refclk_select_mux(
+    VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
+    fill_in_refclk_select_mux(e, atom, 12436, 26,
+                              "No serializer clock found for HSSI_PMA_LC_REFCLK_SELECT_MUX.");
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_refclk_select_mux(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom,

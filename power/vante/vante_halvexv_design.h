@@ -92,8 +92,8 @@ public:
     void set_bonding_index_on_fanout(CDB_ATOM_OTERM* oterm, int index);
     void propagate_bonding_index_through_element(CDB_ATOM_NODE* atom, int index);
 
-private:
-    // Readers, one per block kind that has one of its own.
+    // The readers, one per name the model classes declare; the dispatcher calls the reader of
+    // each kind by the same name, so a model's member of that name reads as the dispatcher does.
     void fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
     void fill_in_hssi_info_from_cdb_atom_pll_dpa_output(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
     void fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
@@ -105,6 +105,10 @@ private:
     void fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
     void fill_in_hssi_info_from_cdb_atom_hd_kespe2_hip_top(VANTE_HSSI_ELEMENT* e,
                                                            CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_refclk_select_mux(VANTE_HSSI_ELEMENT* e,
+                                                                        CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_lc_refclk_select_mux(VANTE_HSSI_ELEMENT* e,
+                                                                       CDB_ATOM_NODE* atom);
     void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(VANTE_HSSI_ELEMENT* e,
                                                          CDB_ATOM_NODE* atom);
     void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf(VANTE_HSSI_ELEMENT* e,
@@ -118,6 +122,35 @@ private:
     void fill_in_hssi_info_from_cdb_atom_hssi_pma_int(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
     void fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(VANTE_HSSI_ELEMENT* e,
                                                              CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(VANTE_HSSI_ELEMENT* e,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma(VANTE_HSSI_ELEMENT* e,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_rx_pld_pcs(VANTE_HSSI_ELEMENT* e,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs(VANTE_HSSI_ELEMENT* e,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_att(VANTE_HSSI_ELEMENT* e,
+                                                          CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_deser_att(VANTE_HSSI_ELEMENT* e,
+                                                            CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_ser_att(VANTE_HSSI_ELEMENT* e,
+                                                          CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_att(VANTE_HSSI_ELEMENT* e,
+                                                         CDB_ATOM_NODE* atom);
+    // The blocks read by the base's generic block reader.
+    void fill_in_hssi_info_from_cdb_atom_hssi_adce(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_dfe(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_eye(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_gen3_rx_pcs(VANTE_HSSI_ELEMENT* e,
+                                                          CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_gen3_tx_pcs(VANTE_HSSI_ELEMENT* e,
+                                                          CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_aux(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_att(VANTE_HSSI_ELEMENT* e,
+                                                         CDB_ATOM_NODE* atom);
+
+private:
     // The two PLD-PCS interfaces: the first port, else (with a second port) the second.
     void fill_in_pld_pcs(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom, int port, int second_port);
     // The clock of a reference-clock select mux by its selection; `last` is the highest
@@ -153,3 +186,10 @@ private:
     VANTE_HSSI_INFO& m_model;             // the model the design works on (not owned)
     const VANTE_HALVEXV_FAMILY& m_family; // the family's differences (not owned)
 };
+
+// Defines the reader READER of the model class MODEL: the design's reader of that name, run on
+// the model with the family row FAMILY. One use per reader the class declares.
+#define VANTE_HALVEXV_DEFINE_READER(MODEL, FAMILY, READER)                                         \
+    void MODEL::READER(VANTE_HSSI_ELEMENT* element, CDB_ATOM_NODE* atom) {                         \
+        VANTE_HALVEXV_DESIGN(*this, FAMILY).READER(element, atom);                                 \
+    }

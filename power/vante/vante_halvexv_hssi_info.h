@@ -76,4 +76,66 @@ protected:
     // BOOL 0 of every element := whether the die enables its gid. Internal errors for a missing
     // device, die or graph information and "gid != DEV_ILLEGAL_GLOBAL_ID".
     void set_bonded_and_unbonded_element_info(DEV_DEVICE* device) override;
+    // The block readers the dispatcher selects by element kind; each writes the element of the
+    // atom it is given, as the dispatcher's call for that kind does.
+    void fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_ELEMENT* element, CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_int(VANTE_HSSI_ELEMENT* element,
+                                                      CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_HSSI_ELEMENT* element,
+                                                        CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_HSSI_ELEMENT* element,
+                                                        CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_refclk_select_mux(VANTE_HSSI_ELEMENT* element,
+                                                                        CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_deser(VANTE_HSSI_ELEMENT* element,
+                                                           CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_cgb(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(VANTE_HSSI_ELEMENT* element,
+                                                             CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_rx_pld_pcs(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_pll_dpa_output(VANTE_HSSI_ELEMENT* element,
+                                                        CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_lc_refclk_select_mux(VANTE_HSSI_ELEMENT* element,
+                                                                       CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* element,
+                                                       CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_att(VANTE_HSSI_ELEMENT* element,
+                                                          CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_deser_att(VANTE_HSSI_ELEMENT* element,
+                                                            CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_ser_att(VANTE_HSSI_ELEMENT* element,
+                                                          CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_att(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
+    // Blocks the base's generic block reader reads (fill_in_hssi_info_from_cdb_atom_io).
+    void fill_in_hssi_info_from_cdb_atom_hssi_adce(VANTE_HSSI_ELEMENT* element,
+                                                   CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_dfe(VANTE_HSSI_ELEMENT* element, CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_eye(VANTE_HSSI_ELEMENT* element, CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_gen3_rx_pcs(VANTE_HSSI_ELEMENT* element,
+                                                          CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_gen3_tx_pcs(VANTE_HSSI_ELEMENT* element,
+                                                          CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_aux(VANTE_HSSI_ELEMENT* element,
+                                                      CDB_ATOM_NODE* atom);
+    void fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_att(VANTE_HSSI_ELEMENT* element,
+                                                         CDB_ATOM_NODE* atom);
 };

@@ -102,6 +102,53 @@ void VANTE_TOLVANV_HSSI_INFO::propagate_bonding_index_through_element(CDB_ATOM_N
     VANTE_HALVEXV_DESIGN(*this, l_family).propagate_bonding_index_through_element(atom, index);
 }
 
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_pll)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hd_kespe2_hip_top)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_pma_cdr_refclk_select_mux)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_deser)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_cgb)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_pma_int)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_rx_pcs_pma)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_rx_pld_pcs)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_pll_dpa_output)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_adce)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_dfe)
+VANTE_HALVEXV_DEFINE_READER(VANTE_TOLVANV_HSSI_INFO, l_family,
+                            fill_in_hssi_info_from_cdb_atom_hssi_eye)
+
 BXT_DECLARE_ENUM_TYPE(CDB_HALVEXV_CGB_X1_CLOCK_SOURCE_SEL_ENUM);
 BXT_DECLARE_ENUM_TYPE(CDB_XN_CLOCK_SOURCE_SEL_ENUM);
 

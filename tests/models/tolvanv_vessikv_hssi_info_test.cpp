@@ -571,4 +571,335 @@ TEST_F(TolvanvHssiInfoTest, VessikvStripSuppliesAndSupplyRows) {
               at(1783).get_enum_data(l_enum(6)));
 }
 
+// A host model of a family that calls the family's block readers by their own names.
+template <class MODEL> class HOST_READERS : public MODEL {
+public:
+    using MODEL::fill_in_hssi_info_from_cdb_atom;
+    using MODEL::fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs;
+    using MODEL::fill_in_hssi_info_from_cdb_atom_hssi_adce;
+    using MODEL::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf;
+    using MODEL::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser;
+    using MODEL::fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma;
+    using MODEL::fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs;
+};
+// The Halvex V model also has readers of the blocks the later families ignore.
+class HOST_HALVEXV_READERS : public HOST_READERS<VANTE_HALVEXV_HSSI_INFO> {
+public:
+    using VANTE_HALVEXV_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_gen3_rx_pcs;
+};
+
+enum READER {
+    READ_RX_BUF,
+    READ_TX_SER,
+    READ_TX_PLD_PCS,
+    READ_TX_PCS_PMA,
+    READ_ADCE,
+    READ_8G_TX_PCS,
+    READ_GEN3_RX_PCS
+};
+
+// The gen3 RX PCS reader, which only the Halvex V model declares.
+void l_read_gen3(HOST_HALVEXV_READERS* host, ELEMENT* e, CDB_ATOM_NODE* atom) {
+    host->fill_in_hssi_info_from_cdb_atom_hssi_gen3_rx_pcs(e, atom);
+}
+template <class HOST> void l_read_gen3(HOST*, ELEMENT*, CDB_ATOM_NODE*) {
+    FAIL() << "the family declares no gen3 RX PCS reader";
+}
+
+// The reader called by its name on the host model, or (by_name false) the dispatcher.
+template <class HOST>
+void l_read(VANTE_HSSI_INFO* model, READER reader, bool by_name, ELEMENT* e, CDB_ATOM_NODE* atom) {
+    HOST* host = static_cast<HOST*>(model);
+    if (!by_name)
+        return host->fill_in_hssi_info_from_cdb_atom(e, atom);
+    switch (reader) {
+    case READ_RX_BUF:
+        return host->fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(e, atom);
+    case READ_TX_SER:
+        return host->fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser(e, atom);
+    case READ_TX_PLD_PCS:
+        return host->fill_in_hssi_info_from_cdb_atom_hssi_tx_pld_pcs(e, atom);
+    case READ_TX_PCS_PMA:
+        return host->fill_in_hssi_info_from_cdb_atom_hssi_tx_pcs_pma(e, atom);
+    case READ_ADCE:
+        return host->fill_in_hssi_info_from_cdb_atom_hssi_adce(e, atom);
+    case READ_8G_TX_PCS:
+        return host->fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(e, atom);
+    case READ_GEN3_RX_PCS:
+        return l_read_gen3(host, e, atom);
+    }
+}
+
+class HostReadersTest : public HB_SECOND_GENERATION_DIE_TEST {
+protected:
+    HostReadersTest()
+        : HB_SECOND_GENERATION_DIE_TEST({699, 822, 823, 1781, 1785, 1790, 1789, 815, 826, 1775}) {}
+};
+
+// One datum of an element: INT ('i'), BOOL ('b') or ENUM ('e') data under a key; -1: not set.
+struct HOST_DATUM {
+    char kind;
+    int key;
+    int value;
+};
+
+// A reader called by its name on a host model writes what the dispatcher writes for the kind,
+// with the family's own row; a reader's internal error names the family's source.
+TEST_F(HostReadersTest, ReadersCalledByNameReadAsTheDispatcher) {
+    enum FAMILY { HALVEXV, TOLVANV, VESSIKV };
+    struct CASE {
+        const char* name;
+        FAMILY family;
+        READER reader;
+        int kind;
+        bool rtc_serializer;     // the atom: a serializer whose buffer carries an RTC assignment
+        std::vector<int> driven; // driven input ports
+        int iterm;               // the port of ITERM 0; 0: not set
+        bool atom0;              // ATOM 0 := the atom
+        const char* error;       // the reader's internal error (no data checked)
+        std::vector<HOST_DATUM> data;
+    };
+    // RX buffer parameters: enumerated 12473 = 1, 12471 = 2, 12470 = 3, 12476 = 4, 4976 = 5,
+    // 4978 = 6, boolean 620 true. Serializer: second integer 322 = 42, boolean 624 true.
+    const char* refclk_error = "No refclk clock found for HSSI 8G TX PCS.";
+    const CASE cases[] = {
+        {"Halvex V RX buffer",
+         HALVEXV,
+         READ_RX_BUF,
+         1781,
+         false,
+         {},
+         0,
+         true,
+         nullptr,
+         {{'e', 10, 24},
+          {'e', 12, 24},
+          {'b', 19, 1},
+          {'i', 18, 2},
+          {'i', 17, 3},
+          {'i', 20, 4},
+          {'i', 19, 6},
+          {'b', 21, -1},
+          {'b', 1, 1}}},
+        {"Tolvan V RX buffer",
+         TOLVANV,
+         READ_RX_BUF,
+         1781,
+         false,
+         {},
+         0,
+         true,
+         nullptr,
+         {{'e', 10, 24},
+          {'e', 12, 24},
+          {'b', 19, 1},
+          {'i', 18, 2},
+          {'i', 17, 5},
+          {'i', 20, -1},
+          {'i', 19, 6},
+          {'b', 21, 1},
+          {'b', 1, 1}}},
+        {"Vessik V RX buffer",
+         VESSIKV,
+         READ_RX_BUF,
+         1781,
+         false,
+         {},
+         0,
+         true,
+         nullptr,
+         {{'e', 10, -1},
+          {'e', 12, -1},
+          {'b', 19, 1},
+          {'i', 18, 2},
+          {'i', 17, 5},
+          {'i', 20, -1},
+          {'i', 19, 6},
+          {'b', 21, 1},
+          {'b', 1, 1}}},
+        {"Halvex V RTC serializer",
+         HALVEXV,
+         READ_TX_SER,
+         1785,
+         true,
+         {},
+         0,
+         true,
+         nullptr,
+         {{'i', 9, 42}, {'b', 17, 1}, {'b', 54, -1}, {'b', 1, 1}}},
+        {"Tolvan V RTC serializer",
+         TOLVANV,
+         READ_TX_SER,
+         1785,
+         true,
+         {},
+         0,
+         true,
+         nullptr,
+         {{'i', 9, -1}, {'b', 17, -1}, {'b', 54, 1}, {'b', 1, 1}}},
+        {"Vessik V RTC serializer",
+         VESSIKV,
+         READ_TX_SER,
+         1785,
+         true,
+         {},
+         0,
+         false,
+         nullptr,
+         {{'i', 9, -1}, {'b', 17, -1}, {'b', 54, 1}, {'b', 1, 0}}},
+        {"Halvex V TX PLD-PCS second port",
+         HALVEXV,
+         READ_TX_PLD_PCS,
+         1790,
+         false,
+         {9644},
+         9644,
+         true,
+         nullptr,
+         {{'b', 1, 1}}},
+        {"Vessik V TX PLD-PCS second port",
+         VESSIKV,
+         READ_TX_PLD_PCS,
+         1790,
+         false,
+         {9644},
+         0,
+         true,
+         nullptr,
+         {{'b', 1, 1}}},
+        {"Tolvan V TX PCS-PMA",
+         TOLVANV,
+         READ_TX_PCS_PMA,
+         1789,
+         false,
+         {6815},
+         6815,
+         true,
+         nullptr,
+         {{'b', 1, 1}}},
+        {"Vessik V adaptation block",
+         VESSIKV,
+         READ_ADCE,
+         815,
+         false,
+         {},
+         0,
+         true,
+         nullptr,
+         {{'b', 1, 1}}},
+        {"Halvex V gen3 RX PCS",
+         HALVEXV,
+         READ_GEN3_RX_PCS,
+         826,
+         false,
+         {},
+         0,
+         true,
+         nullptr,
+         {{'b', 1, 1}}},
+        {"Halvex V 8G TX PCS clock",
+         HALVEXV,
+         READ_8G_TX_PCS,
+         1775,
+         false,
+         {},
+         0,
+         false,
+         refclk_error,
+         {}},
+        {"Tolvan V 8G TX PCS clock",
+         TOLVANV,
+         READ_8G_TX_PCS,
+         1775,
+         false,
+         {},
+         0,
+         false,
+         refclk_error,
+         {}},
+        {"Vessik V 8G TX PCS clock",
+         VESSIKV,
+         READ_8G_TX_PCS,
+         1775,
+         false,
+         {},
+         0,
+         false,
+         refclk_error,
+         {}},
+    };
+    const char* paths[] = {"power/vante/vante_halvexv_hssi_info",
+                           "power/vante/vante_tolvanv_hssi_info",
+                           "power/vante/vante_vessikv_hssi_info"};
+    for (const CASE& c : cases) {
+        for (bool by_name : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (by_name ? " by name" : " by dispatcher"));
+            VANTE_HSSI_INFO* model = nullptr;
+            if (c.family == HALVEXV)
+                model = built_model<HOST_HALVEXV_READERS>();
+            else if (c.family == TOLVANV)
+                model = built_model<HOST_READERS<VANTE_TOLVANV_HSSI_INFO>>();
+            else
+                model = built_model<HOST_READERS<VANTE_VESSIKV_HSSI_INFO>>();
+            CDB_ATOM_NODE* atom = l_serializer(m_design.get(), c.rtc_serializer);
+            CGA_INTERFACE::hb_set_enum(atom, 12473, 1);
+            CGA_INTERFACE::hb_set_enum(atom, 12471, 2);
+            CGA_INTERFACE::hb_set_enum(atom, 12470, 3);
+            CGA_INTERFACE::hb_set_enum(atom, 12476, 4);
+            CGA_INTERFACE::hb_set_enum(atom, 4976, 5);
+            CGA_INTERFACE::hb_set_enum(atom, 4978, 6);
+            CGA_INTERFACE::hb_set_bool(atom, 620, true);
+            CGA_INTERFACE::hb_set_int2(atom, 322, 42);
+            CGA_INTERFACE::hb_set_bool(atom, 624, true);
+            CGA_INTERFACE::hb_set_enum(atom, 4870, 2); // an 8G TX PCS clock it does not know
+            for (int port : c.driven)
+                driven(atom, port);
+            ELEMENT& e = at(c.kind);
+            e.invalidate_all_data();
+            auto read = [&] {
+                if (c.family == HALVEXV)
+                    l_read<HOST_HALVEXV_READERS>(model, c.reader, by_name, &e, atom);
+                else if (c.family == TOLVANV)
+                    l_read<HOST_READERS<VANTE_TOLVANV_HSSI_INFO>>(model, c.reader, by_name, &e,
+                                                                  atom);
+                else
+                    l_read<HOST_READERS<VANTE_VESSIKV_HSSI_INFO>>(model, c.reader, by_name, &e,
+                                                                  atom);
+            };
+            if (c.error != nullptr) {
+                EXPECT_INTERNAL_ERROR(read(), c.error);
+                EXPECT_EQ(paths[c.family], MSG_INTERNAL_ERROR::hb_last().file);
+                continue;
+            }
+            read();
+            EXPECT_EQ(c.atom0, e.is_valid_atom_enum(l_atom0));
+            if (c.atom0) {
+                EXPECT_EQ(atom, e.get_atom_data(l_atom0));
+            }
+            ASSERT_EQ(c.iterm != 0, e.is_valid_iterm_enum(l_iterm(0)));
+            if (c.iterm != 0) {
+                EXPECT_EQ(atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(c.iterm), 0),
+                          e.get_iterm_data(l_iterm(0)));
+            }
+            for (const HOST_DATUM& d : c.data) {
+                SCOPED_TRACE(std::string(1, d.kind) + " " + std::to_string(d.key));
+                bool valid = false;
+                int value = -1;
+                if (d.kind == 'i') {
+                    valid = e.is_valid_int_enum(l_int(d.key));
+                    value = valid ? e.get_int_data(l_int(d.key)) : -1;
+                } else if (d.kind == 'b') {
+                    valid = e.is_valid_bool_enum(l_bool(d.key));
+                    value = valid ? static_cast<int>(e.get_bool_data(l_bool(d.key))) : -1;
+                } else {
+                    valid = e.is_valid_enum_enum(l_enum(d.key));
+                    value = valid ? e.get_enum_data(l_enum(d.key)) : -1;
+                }
+                EXPECT_EQ(d.value != -1, valid);
+                EXPECT_EQ(d.value, value);
+            }
+        }
+    }
+}
+
 } // namespace
