@@ -65,9 +65,8 @@ double l_peak_rss_mb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_NetlistLoad(benchmark::State& state) {
-    const size_t cells = static_cast<size_t>(state.range(0));
-    const std::string text = l_generate_netlist(cells);
+// Loads the netlist text once per iteration of the benchmark; peak RSS after the last.
+void l_load_each_iteration(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         std::unique_ptr<HB_HOST_DESIGN> design;
         std::string error;
@@ -78,9 +77,15 @@ void BM_NetlistLoad(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(design.get());
     }
+    state.counters["peak_RSS_MB"] = l_peak_rss_mb();
+}
+
+void BM_NetlistLoad(benchmark::State& state) {
+    const size_t cells = static_cast<size_t>(state.range(0));
+    const std::string text = l_generate_netlist(cells);
+    l_load_each_iteration(state, text);
     state.counters["cells"] = static_cast<double>(cells);
     state.counters["text_MB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
-    state.counters["peak_RSS_MB"] = l_peak_rss_mb();
 }
 BENCHMARK(BM_NetlistLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -91,18 +96,8 @@ void BM_WidePortLoad(benchmark::State& state) {
     for (size_t i = 0; i < bits; ++i)
         text += (i == 0 ? "" : ", ") + std::to_string(2 + i);
     text += "]}}}}}";
-    for (auto _ : state) {
-        std::unique_ptr<HB_HOST_DESIGN> design;
-        std::string error;
-        if (!yosys_json_load_text(text, "bench", YOSYS_JSON_LOAD_OPTIONS(), &design, nullptr,
-                                  &error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(design.get());
-    }
+    l_load_each_iteration(state, text);
     state.counters["bits"] = static_cast<double>(bits);
-    state.counters["peak_RSS_MB"] = l_peak_rss_mb();
 }
 BENCHMARK(BM_WidePortLoad)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
