@@ -4,8 +4,8 @@
 // reading the row's flip-flop and the previous row's gate, every second net public with a dotted
 // name of two levels, one output port on the last gate. Load time is per load of the text
 // (reading and building the design). BM_WidePortLoad loads a netlist of one input port of
-// 200,000 or 2,000,000 bits (the argument) and nothing else. Peak RSS is the process's after the run, so run one size per
-// process to see each size's own peak:
+// 200,000 or 2,000,000 bits (the argument) and nothing else. Peak RSS is the process's after the
+// run, so run one size per process to see each size's own peak:
 //   netlist_load_bench --benchmark_filter='BM_NetlistLoad/100000'
 #include "design_loader/yosys_json_loader.h"
 

@@ -105,7 +105,8 @@ void WSC_HIERARCHY_BUILDER::build() {
             if (!further.empty()) {
                 for (const UNITS& name : further)
                     for (size_t length = 1; length < name.size(); ++length)
-                        m_scopes.insert(UNITS(name.begin(), name.begin() + static_cast<long>(length)));
+                        m_scopes.insert(
+                            UNITS(name.begin(), name.begin() + static_cast<long>(length)));
                 m_further_units[oterm] = &further;
             }
             const HDB_INSTANCE_NAME* iname = oterm->get_instance_name();

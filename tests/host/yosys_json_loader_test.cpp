@@ -5,8 +5,8 @@
 #include "hostlib_devicemgr/dmgr.h"
 #include "testsupport/host_test.h"
 
-#include <gtest/gtest.h>
 #include <climits>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -313,14 +313,16 @@ std::map<std::string, std::string> l_describe(const HB_HOST_DESIGN& design) {
         std::set<std::string> inputs;
         for (const CDB_ATOM_ITERM* iterm : node->hb_iterms()) {
             const CDB_ATOM_OTERM* source = iterm->get_source();
-            std::string from = source != nullptr ? source->get_string_hpath().c_str()
-                               : !iterm->is_connected() ? "open"
-                               : iterm->is_logical_vcc()  ? "VCC"
-                                                          : "GND";
+            std::string from = source != nullptr         ? source->get_string_hpath().c_str()
+                               : !iterm->is_connected()  ? "open"
+                               : iterm->is_logical_vcc() ? "VCC"
+                                                         : "GND";
             if (source != nullptr)
                 from += "/" + std::to_string(source->get_any_usage_as());
             inputs.insert(std::to_string(iterm->get_any_usage_as()) + "." +
-                          std::to_string(iterm->get_index()) + (node->is_input_port_active_high(iterm->get_any_usage_as()) ? "" : "~") + "<-" + from);
+                          std::to_string(iterm->get_index()) +
+                          (node->is_input_port_active_high(iterm->get_any_usage_as()) ? "" : "~") +
+                          "<-" + from);
         }
         std::string text = std::to_string(node->get_atom_type()) + (node->is_io() ? " io" : "") +
                            (node->is_bidir_io() ? " bidir" : "");
@@ -385,8 +387,8 @@ TEST_F(YosysJsonLoaderTest, FlattensInstancesWithTheirNamesAndJoins) {
     std::unique_ptr<HB_HOST_DESIGN> design;
     YOSYS_JSON_LOAD_SUMMARY summary;
     std::string error;
-    ASSERT_TRUE(yosys_json_load_text(text, "text", YOSYS_JSON_LOAD_OPTIONS(), &design, &summary,
-                                     &error))
+    ASSERT_TRUE(
+        yosys_json_load_text(text, "text", YOSYS_JSON_LOAD_OPTIONS(), &design, &summary, &error))
         << error;
     EXPECT_EQ(2u, summary.flattened_instances);
     EXPECT_EQ(2u, summary.logic_cells);
@@ -401,10 +403,13 @@ TEST_F(YosysJsonLoaderTest, FlattensInstancesWithTheirNamesAndJoins) {
     typedef std::vector<std::string> UNITS;
     const std::set<UNITS> names(inner->hb_simulation_names().begin(),
                                 inner->hb_simulation_names().end());
-    const std::set<UNITS> expected = {
-        {"u_a.g_blk[1].t"},          {"u_a", "g_blk[1].t"}, {"u_a", "g_blk[1]", "t"},
-        {"u_a.u_b.o"},               {"u_a", "u_b", "o"},
-        {"$flatten\\u_a.\\u_b.$abc$9", "Y"}, {"$flatten\\\\u_a.\\\\u_b.$abc$9", "Y"}};
+    const std::set<UNITS> expected = {{"u_a.g_blk[1].t"},
+                                      {"u_a", "g_blk[1].t"},
+                                      {"u_a", "g_blk[1]", "t"},
+                                      {"u_a.u_b.o"},
+                                      {"u_a", "u_b", "o"},
+                                      {"$flatten\\u_a.\\u_b.$abc$9", "Y"},
+                                      {"$flatten\\\\u_a.\\\\u_b.$abc$9", "Y"}};
     EXPECT_EQ(expected, names);
     const CDB_ATOM_OTERM* outer = term(terms, "t|u_a|y", HB_OPORT_COMBOUT);
     ASSERT_NE(nullptr, outer);
@@ -523,8 +528,9 @@ TEST_F(YosysJsonLoaderTest, RejectsBadNetlistsWithAText) {
          R"( "connections": {"a": [2, 3]}}}}, "m": {"ports": {"a": {"direction": "input",)"
          R"( "bits": [2]}}}}})",
          "cell \"u\" pin \"a\" has 2 bits where its module's port has 1"},
-        {"nested too deep", "", "{\"a\":" + std::string(110000, '[') + std::string(110000, ']') +
-         ",\"b\":1}", "nested deeper than 32 levels"},
+        {"nested too deep", "",
+         "{\"a\":" + std::string(110000, '[') + std::string(110000, ']') + ",\"b\":1}",
+         "nested deeper than 32 levels"},
         {"a cell twice", "",
          head + R"("cells": {"g": {"type": "$_NOT_"}, "g": {"type": "$_NOT_"}}}}})",
          "names \"g\" twice"},

@@ -34,8 +34,7 @@ public:
     // The value of a whole number that fits a signed 64-bit number (UNSIGNED above that range
     // gives its low bits: check unsigned_value first where it matters).
     int64_t integer() const {
-        return m_kind == UNSIGNED ? static_cast<int64_t>(m_number.whole_unsigned)
-                                  : m_number.whole;
+        return m_kind == UNSIGNED ? static_cast<int64_t>(m_number.whole_unsigned) : m_number.whole;
     }
     uint64_t unsigned_value() const { return m_number.whole_unsigned; }
     double real() const { return m_number.real; }

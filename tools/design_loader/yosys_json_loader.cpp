@@ -53,8 +53,8 @@ struct L_WIRE {
     bool hidden = false;          // private name (hide_name 1)
     std::vector<std::string> hdl; // instance path and name (attribute hdlname), or empty
     std::vector<L_BIT> bits;      // bits in order
-    long long offset = 0;    // index of the first bit
-    bool upto = false;       // declared with an ascending range
+    long long offset = 0;         // index of the first bit
+    bool upto = false;            // declared with an ascending range
 };
 
 enum L_PORT_DIR { L_DIR_INPUT, L_DIR_OUTPUT, L_DIR_INOUT };
@@ -411,13 +411,13 @@ private:
 
     // Read records.
     std::unordered_map<std::string, const L_JSON*> m_modules; // modules of the file by name
-    std::unordered_map<uint64_t, L_BIT> m_joins;  // nets made one with another bit by flattening
-    uint64_t m_next_net = 0;                      // number of the next net of an instance
-    std::unordered_set<std::string> m_instances;  // instance paths, levels joined by '\n'
-    std::string m_top;           // name of the loaded module
-    std::vector<L_PORT> m_ports; // top-level ports in file order
-    std::vector<L_CELL> m_cells; // cells in file order
-    std::vector<L_WIRE> m_nets;  // nets in file order
+    std::unordered_map<uint64_t, L_BIT> m_joins; // nets made one with another bit by flattening
+    uint64_t m_next_net = 0;                     // number of the next net of an instance
+    std::unordered_set<std::string> m_instances; // instance paths, levels joined by '\n'
+    std::string m_top;                           // name of the loaded module
+    std::vector<L_PORT> m_ports;                 // top-level ports in file order
+    std::vector<L_CELL> m_cells;                 // cells in file order
+    std::vector<L_WIRE> m_nets;                  // nets in file order
 
     // Plan.
     std::vector<L_PAD> m_pads;                         // one per port bit, in port order
@@ -429,13 +429,13 @@ private:
     std::unique_ptr<HB_HOST_DESIGN> m_design;                       // design being built
     std::unordered_map<std::string, HDB_INSTANCE_NAME*> m_children; // (parent id, unit) -> name
     std::unordered_set<const HDB_INSTANCE_NAME*> m_taken;           // names given to terminals
-    typedef std::vector<std::pair<size_t, size_t>> NET_USES;  // (net, bit position) pairs
-    std::unordered_map<uint64_t, NET_USES> m_net_names;       // net bit -> its nets
-    std::unordered_map<uint64_t, CDB_ATOM_OTERM*> m_sources;  // net bit -> driving terminal
-    std::vector<CDB_ATOM_OTERM*> m_pad_core_sources;          // pad -> core-side driver
-    std::vector<std::pair<CDB_ATOM_ITERM*, L_BIT>> m_readers; // inputs to connect, in order
-    std::vector<CDB_ATOM_ITERM*> m_pad_datain;                // pad -> data input (or null)
-    std::vector<CDB_ATOM_ITERM*> m_pad_oe;                    // pad -> output enable (or null)
+    typedef std::vector<std::pair<size_t, size_t>> NET_USES;        // (net, bit position) pairs
+    std::unordered_map<uint64_t, NET_USES> m_net_names;             // net bit -> its nets
+    std::unordered_map<uint64_t, CDB_ATOM_OTERM*> m_sources;        // net bit -> driving terminal
+    std::vector<CDB_ATOM_OTERM*> m_pad_core_sources;                // pad -> core-side driver
+    std::vector<std::pair<CDB_ATOM_ITERM*, L_BIT>> m_readers;       // inputs to connect, in order
+    std::vector<CDB_ATOM_ITERM*> m_pad_datain;                      // pad -> data input (or null)
+    std::vector<CDB_ATOM_ITERM*> m_pad_oe; // pad -> output enable (or null)
 };
 
 // ---- reading -------------------------------------------------------------------------------
@@ -447,7 +447,8 @@ bool L_LOADER::read_bits(const L_JSON& value, const std::string& where, std::vec
     bits->reserve(value.items().size());
     for (const L_JSON& item : value.items()) {
         L_BIT bit;
-        if (item.kind() == L_JSON::UNSIGNED || (item.kind() == L_JSON::INTEGER && item.integer() >= 0)) {
+        if (item.kind() == L_JSON::UNSIGNED ||
+            (item.kind() == L_JSON::INTEGER && item.integer() >= 0)) {
             bit.kind = L_BIT_NET;
             bit.net = item.kind() == L_JSON::UNSIGNED ? item.unsigned_value()
                                                       : static_cast<uint64_t>(item.integer());
@@ -760,8 +761,8 @@ bool L_LOADER::read_body(const L_JSON& module, L_SCOPE* scope, std::vector<L_PEN
 bool L_LOADER::read_instance(const L_PENDING& instance, L_SCOPE* outer) {
     std::string where = "cell " + l_quoted(instance.name);
     if (outer->ids.size() + 1 > l_max_instance_depth)
-        return fail(where + ": instances nest deeper than " +
-                    std::to_string(l_max_instance_depth) + " levels");
+        return fail(where + ": instances nest deeper than " + std::to_string(l_max_instance_depth) +
+                    " levels");
     for (const std::string& type : outer->types) {
         if (type == instance.type)
             return fail(where + ": module " + l_quoted(instance.type) + " holds itself");
@@ -1567,8 +1568,9 @@ bool yosys_json_load_file(const std::string& path, const YOSYS_JSON_LOAD_OPTIONS
     std::string reason;
     if (!fio_read_whole_file(path.c_str(), l_max_netlist_bytes, &text, &reason)) {
         if (error != nullptr)
-            *error = path + (reason == "no such file" ? ": cannot open the netlist: "
-                                                      : ": cannot read the netlist: ") +
+            *error = path +
+                     (reason == "no such file" ? ": cannot open the netlist: "
+                                               : ": cannot read the netlist: ") +
                      reason;
         return false;
     }

@@ -146,8 +146,7 @@ public:
             if (!m_directory.empty()) {
                 const std::filesystem::path target = std::filesystem::path(m_directory) / name;
                 std::filesystem::copy_file(name, target,
-                                           std::filesystem::copy_options::overwrite_existing,
-                                           code);
+                                           std::filesystem::copy_options::overwrite_existing, code);
                 if (code)
                     l_error(target.string() + ": cannot write the name-matching file");
             }
@@ -171,9 +170,9 @@ private:
     static constexpr const char* l_names[3] = {"vante_vcd_unmatched_names_list.txt",
                                                "vante_vcd_no_data_list.txt",
                                                "vante_vcd_unmatched_names_summary.txt"};
-    std::string m_directory; // where the files go; "" = nowhere
-    bool m_users_own = false; // the user's settings turned the files on
-    bool m_started = false;   // start() ran and finish() has not
+    std::string m_directory;         // where the files go; "" = nowhere
+    bool m_users_own = false;        // the user's settings turned the files on
+    bool m_started = false;          // start() ran and finish() has not
     std::set<std::string> m_no_data; // no-data lists of the files read so far
 };
 
@@ -283,8 +282,7 @@ int l_run(const VANTE_RUN_OPTIONS& options, HB_HOST_DESIGN* design, VANTE_RUN_CO
         return l_exit_failed;
     }
     // In front of it, the note of what each file gives.
-    VANTE_RUN_COVERAGE_MANAGER* manager =
-        new (l_tag) VANTE_RUN_COVERAGE_MANAGER(library_manager);
+    VANTE_RUN_COVERAGE_MANAGER* manager = new (l_tag) VANTE_RUN_COVERAGE_MANAGER(library_manager);
     if (manager == nullptr) {
         delete library_manager;
         l_error("out of memory (input-file manager)");

@@ -94,7 +94,8 @@ std::string vante_run_progress_line(const std::string& label, int percent, int c
     std::snprintf(tail, sizeof tail, "] %3d%%", shown);
     const int usable = columns - 1;
     // The bar takes what the label leaves, but never fewer than 10 columns.
-    int bar = usable - static_cast<int>(label.size()) - 2 - static_cast<int>(std::string(tail).size());
+    int bar =
+        usable - static_cast<int>(label.size()) - 2 - static_cast<int>(std::string(tail).size());
     std::string text = label;
     if (bar < 10) {
         bar = 10;
@@ -119,9 +120,8 @@ void VANTE_RUN_CONSOLE::attach(CMP_FACADE* facade) {
 }
 
 void VANTE_RUN_CONSOLE::draw_bar() {
-    const std::string line =
-        vante_run_progress_line(l_phase_label(m_phase_start, m_file), m_phase_percent,
-                                l_terminal_columns());
+    const std::string line = vante_run_progress_line(l_phase_label(m_phase_start, m_file),
+                                                     m_phase_percent, l_terminal_columns());
     std::fprintf(stderr, "\r%s", line.c_str());
     std::fflush(stderr);
 }

@@ -1,9 +1,9 @@
 // The terminal side of the reference host: the catalogued messages that the libraries post, one
 // line each on standard error ("Error (222005): VCD file x was not found"), and the progress bar
 // that the libraries drive through the compiler facade. The bar shows the phase that runs from 0
-// to 100 % across the terminal's width, with the phase's name (and the file being read). Messages are printed from the host's
-// message sink, above the bar, so that a bar being drawn never splits a message line. The console
-// also counts the errors posted: any error makes the analysis fail.
+// to 100 % across the terminal's width, with the phase's name (and the file being read). Messages
+// are printed from the host's message sink, above the bar, so that a bar being drawn never splits a
+// message line. The console also counts the errors posted: any error makes the analysis fail.
 #pragma once
 
 #include <cstddef>
@@ -41,14 +41,14 @@ private:
     void clear_bar_line();
     void draw_bar();
 
-    bool m_quiet;            // info messages are left out
-    bool m_progress_bar;     // the bar is drawn
-    size_t m_printed = 0;    // messages of the host's sink already printed
-    size_t m_first = 0;      // messages of the sink before this console was made
-    bool m_bar_open = false; // a bar line is on the screen and not ended
-    int m_last_percent = -1; // overall percent last drawn
-    int m_phase_start = 0;   // overall percent where the running phase starts
-    int m_phase_percent = 0; // percent of the running phase
-    std::string m_file;      // the input file being read, from the reader's messages
+    bool m_quiet;                   // info messages are left out
+    bool m_progress_bar;            // the bar is drawn
+    size_t m_printed = 0;           // messages of the host's sink already printed
+    size_t m_first = 0;             // messages of the sink before this console was made
+    bool m_bar_open = false;        // a bar line is on the screen and not ended
+    int m_last_percent = -1;        // overall percent last drawn
+    int m_phase_start = 0;          // overall percent where the running phase starts
+    int m_phase_percent = 0;        // percent of the running phase
+    std::string m_file;             // the input file being read, from the reader's messages
     CMP_FACADE* m_facade = nullptr; // facade of the bar, not owned
 };

@@ -38,8 +38,9 @@ public:
                                  MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*>* list) const override {
         m_inner->get_input_files_of_type(type, list);
     }
-    void get_all_instances_of_input_file(const VANTE_INPUT_FILE_DATA* data,
-                                         MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*>* list) const override {
+    void
+    get_all_instances_of_input_file(const VANTE_INPUT_FILE_DATA* data,
+                                    MEM_STL_VECTOR<VANTE_INPUT_FILE_DATA*>* list) const override {
         if (m_before_file)
             m_before_file();
         m_inner->get_all_instances_of_input_file(data, list);
@@ -61,7 +62,7 @@ public:
     }
 
 private:
-    VANTE_INPUT_FILE_MANAGER* m_inner;                           // the library's manager, owned
-    std::vector<std::set<const CDB_ATOM_OTERM*>> m_terminals;    // per file id
-    std::function<void()> m_before_file;                         // see set_before_file_hook
+    VANTE_INPUT_FILE_MANAGER* m_inner;                        // the library's manager, owned
+    std::vector<std::set<const CDB_ATOM_OTERM*>> m_terminals; // per file id
+    std::function<void()> m_before_file;                      // see set_before_file_hook
 };

@@ -3,8 +3,6 @@
 // stands for, as the Signal Activity File writer does; the records of those terminals are counted.
 #include "vante_run/vante_run_summary.h"
 
-#include "vante_run/vante_run_coverage.h"
-
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
 #include "hostlib_hierarchy/hdb.h"
 #include "hostlib_widetime/big_time.h"
@@ -12,6 +10,7 @@
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_output_signal_data.h"
 #include "power/vante/vante_sa_data.h"
+#include "vante_run/vante_run_coverage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -266,10 +265,9 @@ std::string vante_run_format_summary_json(const VANTE_RUN_SUMMARY& summary,
     root["clipped"] = summary.clipped;
     root["toggle_percentage"] =
         percent(sa_data != nullptr ? sa_data->get_toggle_percentage() : POWER_FLOAT_OPEN);
-    root["unknown_percentage"] =
-        percent(sa_data != nullptr
-                    ? sa_data->get_percentage_of_time_signals_spent_in_unknown_state()
-                    : POWER_FLOAT_OPEN);
+    root["unknown_percentage"] = percent(
+        sa_data != nullptr ? sa_data->get_percentage_of_time_signals_spent_in_unknown_state()
+                           : POWER_FLOAT_OPEN);
     JSON files = JSON::array();
     const VANTE_INPUT_FILE_MANAGER* manager =
         sa_data != nullptr ? sa_data->get_input_file_manager() : nullptr;

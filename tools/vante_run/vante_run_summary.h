@@ -16,9 +16,9 @@ class VANTE_SA_DATA;
 
 // What one input file gave the design.
 struct VANTE_RUN_FILE_COVERAGE {
-    std::string tag;     // "f1", "f2", ... as the simulation-files report names it
-    std::string name;    // the file's name
-    size_t signals = 0;  // signals of the design with a value from this file
+    std::string tag;    // "f1", "f2", ... as the simulation-files report names it
+    std::string name;   // the file's name
+    size_t signals = 0; // signals of the design with a value from this file
 };
 
 // The counts of an analysis.
@@ -32,12 +32,12 @@ struct VANTE_RUN_SUMMARY {
     size_t unmatched_combinational = 0; // other signals without any value (often names that
                                         // synthesis made and the simulation never saw)
     std::vector<std::pair<std::string, float>> most_active; // highest toggle rates, highest first
-    std::vector<VANTE_RUN_FILE_COVERAGE> files; // per input file, in file order
-    std::vector<std::string> matched_unknown;   // pins and registers a VCD variable matched, whose
-                                                // value stayed unknown (x) throughout
-    std::vector<std::string> uncarried;         // signals whose name a Signal Activity File
-                                                // cannot carry (a blank, ';' or line break in
-                                                // a unit, or a unit starting with '#')
+    std::vector<VANTE_RUN_FILE_COVERAGE> files;             // per input file, in file order
+    std::vector<std::string> matched_unknown; // pins and registers a VCD variable matched, whose
+                                              // value stayed unknown (x) throughout
+    std::vector<std::string> uncarried;       // signals whose name a Signal Activity File
+                                              // cannot carry (a blank, ';' or line break in
+                                              // a unit, or a unit starting with '#')
 };
 
 // A file that gave values to fewer than this share of the design's signals is warned about.
