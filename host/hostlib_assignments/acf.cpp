@@ -580,7 +580,11 @@ bool l_load_text(const std::string& text, int* error_line, std::string* error_te
         while (first < line.size() && l_is_blank(line[first]))
             ++first;
         bool ok = true;
-        if (first < line.size() && line[first] != '#') {
+        // Values go on as C texts, which a NUL byte would cut short.
+        if (line.find('\0') != std::string::npos) {
+            error = "a NUL byte in the line";
+            ok = false;
+        } else if (first < line.size() && line[first] != '#') {
             ok = l_split(line, &words, &error) && l_load_line(words, &project, &error);
         }
         if (!ok) {

@@ -399,6 +399,14 @@ TEST_F(AssignmentsTest, BadProjectLines) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ("global 1324 392\n", ACF_MANAGER::hb_dump()); // the project stays as it was
     }
+    // A NUL byte would cut a value short where it goes on as a C text.
+    int line = -1;
+    std::string error;
+    EXPECT_FALSE(hb_acf_load_project_text(std::string("global 1331 ok.saf\nglobal 1331 a\0b\n", 35),
+                                          &line, &error));
+    EXPECT_EQ(2, line);
+    EXPECT_EQ("a NUL byte in the line", error);
+    EXPECT_EQ("global 1324 392\n", ACF_MANAGER::hb_dump());
 }
 
 } // namespace

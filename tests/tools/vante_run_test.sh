@@ -339,6 +339,9 @@ bad_input_table)
     printf 'file a.vcd typ\001e\033[2J vcd\n' >raw.prj
     printf 'file a.vcd\nsection 1328 s "10 nss"\n' >window_text.prj
     printf 'file a.vcd start -5ns\n' >window_sign.prj
+    printf 'file a.vcd\nfile "\0b.saf"\n' >nul_name.prj
+    cp "$sample/sample.vcd" late.vcd
+    printf 'file late.vcd start 100us end 200us\n' >late.prj
     for rate in negative:-5 zero:0 nan:nan inf:inf word:fast; do
         printf 'vante_max_toggle_rate=%s\n' "${rate#*:}" >"rate_${rate%%:*}.ini"
     done

@@ -306,6 +306,9 @@ bool vante_run_load_project_text(const std::string& text, const std::string& sou
     for (int number = 1; std::getline(lines, line); ++number) {
         std::vector<std::string> words;
         std::string reason;
+        // Names and values go on as C texts, which a NUL byte would cut short.
+        if (line.find('\0') != std::string::npos)
+            return fail(number, "a NUL byte in the line");
         const size_t first = line.find_first_not_of(" \t\r");
         const bool comment = first == std::string::npos || line[first] == '#';
         if (!comment && !l_split_words(line, &words, &reason))
