@@ -213,6 +213,23 @@ TEST_F(VcdStatsCollectorTest, VectorBitsAndRanges) {
     l_expect_activity(store->get_output_signal_data(h_0), 0.9, 1e7);
 }
 
+// A one-bit vector declared with a range, as synthesis names nets ("n[0:0]"), whose changes the
+// simulator writes as scalar values: the value is its only bit. A vector value on it reads the same.
+TEST_F(VcdStatsCollectorTest, OneBitRangeTakesScalarValues) {
+    HB_DESIGN design;
+    CDB_ATOM_OTERM* n = design.add_ff("n[0]").q;
+    CDB_ATOM_OTERM* m = design.add_ff("m[3]").q;
+    std::unique_ptr<VANTE_SA_DATA> store = l_make_store(design, {"a.vcd"});
+    SCAN scan(design, store.get());
+    EXPECT_TRUE(scan.read(0, l_vcd("$var wire 1 ! n[0:0] $end\n"
+                                   "$var wire 1 # m [3:3] $end\n",
+                                   "#0\n0!\nb1 #\n#25\n1!\n#75\nb0 #\n#100\n")));
+    EXPECT_TRUE(posted_ids().empty());
+    // n: 0 for 25 ns, then 1 for 75 ns; m: 1 for 75 ns, then 0; one transition each in 100 ns.
+    l_expect_activity(store->get_output_signal_data(n), 0.75, 1e7);
+    l_expect_activity(store->get_output_signal_data(m), 0.75, 1e7);
+}
+
 // Scopes of SystemVerilog simulators: interface, package, program and class scopes move the walk
 // as a module does; generate blocks, structs and unions name parts of the scope around them, as
 // a named block does. A vector declared by its size alone has the bits below it.

@@ -85,9 +85,11 @@ rtl)
     expect verilator out "Unmatched names (no value from any input file): 0 pins and registers"
     ;;
 gate)
-    # A gate-level dump of the netlist itself: at least 95 % of its terminals get values.
+    # A gate-level dump of the netlist itself: at least 95 % of its terminals get values. Here all
+    # of them do: the one-bit nets that synthesis names "n[0:0]" take their scalar changes.
     run gate --vcd "$dual/dd_gate.vcd" -o gate.saf "$dual/dd_flat.json"
     expect gate out "Unmatched names (no value from any input file): 0 pins and registers"
+    expect gate out "With simulation values:         139 of 139 (100.0%)"
     share=$(sed -n 's/^  With simulation values: *\([0-9]*\) of \([0-9]*\) .*/\1 \2/p' gate.out)
     if ! awk -v s="$share" 'BEGIN { split(s, x, " "); exit !(x[2] > 0 && x[1] >= 0.95 * x[2]) }'; then
         fail "gate: only $share terminals have values"
