@@ -901,6 +901,21 @@ void VANTE_VCD_PARSER_EVENT_HANDLER::update_progress() {
 
 // ---- The fast road ------------------------------------------------------------------------------
 
+namespace {
+// Tracked copies of a change's value and code texts, the value first as the scanner makes them;
+// false, with nothing left allocated, when either copy fails.
+bool l_copy_change_texts(const char* code, std::size_t code_length, const char* value,
+                         std::size_t value_length, char** code_copy, char** value_copy) {
+    *value_copy = l_copy_token_text(value, value_length);
+    *code_copy = *value_copy == nullptr ? nullptr : l_copy_token_text(code, code_length);
+    if (*code_copy != nullptr)
+        return true;
+    mem_free_wrapper(*value_copy, VANTE_MODULE_TAG);
+    *value_copy = nullptr;
+    return false;
+}
+} // namespace
+
 bool VANTE_VCD_PARSER_EVENT_HANDLER::process_timestamp_span(const char* text, std::size_t length,
                                                             bool* copy_failed) {
     char* copy = l_copy_token_text(text, length);
@@ -928,15 +943,11 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER::process_vector_value_change_span(const char
                                                                       const char* value,
                                                                       std::size_t value_length,
                                                                       bool* copy_failed) {
-    // The scanner copies the value first.
-    char* value_copy = l_copy_token_text(value, value_length);
-    char* code_copy = value_copy == nullptr ? nullptr : l_copy_token_text(code, code_length);
-    *copy_failed = code_copy == nullptr;
-    if (code_copy == nullptr) {
-        mem_free_wrapper(value_copy, VANTE_MODULE_TAG);
-        return false;
-    }
-    return process_vector_value_change(code_copy, value_copy);
+    char* code_copy = nullptr;
+    char* value_copy = nullptr;
+    *copy_failed = !l_copy_change_texts(code, code_length, value, value_length, &code_copy,
+                                        &value_copy);
+    return !*copy_failed && process_vector_value_change(code_copy, value_copy);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER::process_real_value_change_span(const char* code,
@@ -944,13 +955,12 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER::process_real_value_change_span(const char* 
                                                                     const char* value,
                                                                     std::size_t value_length,
                                                                     bool* copy_failed) {
-    char* value_copy = l_copy_token_text(value, value_length);
-    char* code_copy = value_copy == nullptr ? nullptr : l_copy_token_text(code, code_length);
-    *copy_failed = code_copy == nullptr;
-    if (code_copy == nullptr) {
-        mem_free_wrapper(value_copy, VANTE_MODULE_TAG);
+    char* code_copy = nullptr;
+    char* value_copy = nullptr;
+    *copy_failed = !l_copy_change_texts(code, code_length, value, value_length, &code_copy,
+                                        &value_copy);
+    if (*copy_failed)
         return false;
-    }
     process_real_value_change(code_copy, value_copy);
     return true;
 }
