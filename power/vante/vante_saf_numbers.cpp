@@ -4,6 +4,7 @@
 #include "power/vante/vante_saf_numbers.h"
 
 #include <charconv>
+#include <cmath>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -37,15 +38,219 @@ float l_out_of_range_value(const char* begin, const char* end) {
     return value;
 }
 
+__extension__ typedef unsigned __int128 L_U128;
+
+// Powers of ten up to 10^38, the largest that 128 bits hold.
+struct L_POWERS_OF_TEN {
+    constexpr L_POWERS_OF_TEN() : m_value() {
+        L_U128 power = 1;
+        for (int i = 0; i < l_count; ++i, power *= 10u)
+            m_value[i] = power;
+    }
+    static constexpr int l_count = 39;
+    L_U128 m_value[l_count];
+};
+
+constexpr L_POWERS_OF_TEN l_powers_of_ten;
+
+// Writes the decimal digits of value (below 10^6) as exactly six characters.
+void l_write_six_digits(char* out, unsigned value) {
+    for (int i = 5; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10u);
+        value /= 10u;
+    }
+}
+
+// The six significant digits of a normal float of magnitude m * 2^e (m of 24 bits) rounded to
+// nearest, ties to even, with the decimal exponent of the first digit; false when the exact
+// quotient needs more than 128 bits (very small magnitudes).
+bool l_six_digits(unsigned m, int e, unsigned* digits, int* exponent) {
+    // 2^(e + 23) <= value < 2^(e + 24); log10(2) ~ 0.30103 gives a first guess of the exponent.
+    int guess = static_cast<int>(std::floor((e + 23) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = guess - 5; // digits = value / 10^scale
+        L_U128 numerator = m;
+        L_U128 denominator = 1;
+        if (e >= 0)
+            numerator <<= e;
+        else if (-e <= 126)
+            denominator <<= -e;
+        else
+            return false;
+        if (scale >= 0) {
+            if (scale >= L_POWERS_OF_TEN::l_count ||
+                denominator > ~L_U128(0) / l_powers_of_ten.m_value[scale])
+                return false;
+            denominator *= l_powers_of_ten.m_value[scale];
+        } else {
+            if (-scale > 30)
+                return false;
+            numerator *= l_powers_of_ten.m_value[-scale]; // below 2^24 * 10^30 < 2^124
+        }
+        L_U128 quotient = numerator / denominator;
+        if (quotient < 100000u) {
+            --guess;
+            continue;
+        }
+        if (quotient >= 1000000u) {
+            ++guess;
+            continue;
+        }
+        const L_U128 remainder = numerator - quotient * denominator;
+        const L_U128 rest = denominator - remainder;
+        if (remainder > rest || (remainder == rest && (quotient & 1u) != 0))
+            ++quotient;
+        if (quotient == 1000000u) {
+            quotient = 100000u;
+            ++guess;
+        }
+        *digits = static_cast<unsigned>(quotient);
+        *exponent = guess;
+        return true;
+    }
+    return false;
+}
+
+// "%g" of a normal float of magnitude m * 2^e: false, with nothing written, when the digits are
+// beyond the exact reach of l_six_digits.
+bool l_write_fast(char** out, bool negative, unsigned m, int e) {
+    unsigned digits = 0;
+    int exponent = 0;
+    if (!l_six_digits(m, e, &digits, &exponent))
+        return false;
+    char six[6];
+    l_write_six_digits(six, digits);
+    int kept = 6; // significant digits left once trailing zeros are dropped
+    while (kept > 1 && six[kept - 1] == '0')
+        --kept;
+    char* pos = *out;
+    if (negative)
+        *pos++ = '-';
+    if (exponent >= -4 && exponent < 6) {
+        if (exponent >= 0) {
+            const int whole = exponent + 1;
+            for (int i = 0; i < whole; ++i)
+                *pos++ = six[i];
+            if (kept > whole) {
+                *pos++ = '.';
+                for (int i = whole; i < kept; ++i)
+                    *pos++ = six[i];
+            }
+        } else {
+            *pos++ = '0';
+            *pos++ = '.';
+            for (int i = 1; i < -exponent; ++i)
+                *pos++ = '0';
+            for (int i = 0; i < kept; ++i)
+                *pos++ = six[i];
+        }
+    } else {
+        *pos++ = six[0];
+        if (kept > 1) {
+            *pos++ = '.';
+            for (int i = 1; i < kept; ++i)
+                *pos++ = six[i];
+        }
+        *pos++ = 'e';
+        unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+        *pos++ = exponent < 0 ? '-' : '+';
+        if (magnitude >= 100u)
+            *pos++ = static_cast<char>('0' + magnitude / 100u);
+        *pos++ = static_cast<char>('0' + magnitude / 10u % 10u);
+        *pos++ = static_cast<char>('0' + magnitude % 10u);
+    }
+    *out = pos;
+    return true;
+}
+
+// Powers of ten that floats hold exactly.
+const float l_float_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// Reads the plain decimal texts the writer gives ("123457", "0.25", "-1.5e+07"): an optional
+// sign, digits with an optional point, an optional exponent, at most seven significant digits
+// and a value within ten powers of ten of them. The value is then the quotient or product of two
+// floats held exactly, which one float operation rounds as strtof does. False for every other
+// text, which the general path reads.
+bool l_read_fast(const char* pos, const char* end, float* value) {
+    bool negative = false;
+    if (pos < end && (*pos == '+' || *pos == '-')) {
+        negative = *pos == '-';
+        ++pos;
+    }
+    unsigned significand = 0;
+    int significant_digits = 0;
+    int digits = 0;
+    int scale = 0; // decimal exponent of the last digit read
+    for (; pos < end && *pos >= '0' && *pos <= '9'; ++pos, ++digits) {
+        if (significand == 0 && *pos == '0')
+            continue;
+        if (++significant_digits > 7)
+            return false;
+        significand = significand * 10u + static_cast<unsigned>(*pos - '0');
+    }
+    if (pos < end && *pos == '.') {
+        for (++pos; pos < end && *pos >= '0' && *pos <= '9'; ++pos, ++digits) {
+            --scale;
+            if (significand == 0 && *pos == '0')
+                continue;
+            if (++significant_digits > 7)
+                return false;
+            significand = significand * 10u + static_cast<unsigned>(*pos - '0');
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (pos < end && (*pos == 'e' || *pos == 'E')) {
+        ++pos;
+        bool negative_exponent = false;
+        if (pos < end && (*pos == '+' || *pos == '-')) {
+            negative_exponent = *pos == '-';
+            ++pos;
+        }
+        if (pos == end || end - pos > 3)
+            return false;
+        int exponent = 0;
+        for (; pos < end && *pos >= '0' && *pos <= '9'; ++pos)
+            exponent = exponent * 10 + (*pos - '0');
+        scale += negative_exponent ? -exponent : exponent;
+    }
+    if (pos != end)
+        return false;
+    float result = 0.0f;
+    if (significand != 0) {
+        if (scale < -10 || scale > 10)
+            return false;
+        const float whole = static_cast<float>(significand);
+        result = scale >= 0 ? whole * l_float_powers_of_ten[scale]
+                            : whole / l_float_powers_of_ten[-scale];
+    }
+    *value = negative ? -result : result;
+    return true;
+}
+
 } // namespace
 
 char* vante_saf_write_float(char* out, float value) {
+    unsigned bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const unsigned biased_exponent = (bits >> 23) & 0xFFu;
+    // Normal numbers by exact integer arithmetic; zeros, subnormals, infinities and NaNs, and
+    // the few the arithmetic cannot reach, by the library.
+    if (biased_exponent != 0 && biased_exponent != 0xFFu) {
+        char* pos = out;
+        if (l_write_fast(&pos, (bits >> 31) != 0, (bits & 0x7FFFFFu) | 0x800000u,
+                         static_cast<int>(biased_exponent) - 150))
+            return pos;
+    }
     return std::to_chars(out, out + VANTE_SAF_FLOAT_TEXT_SIZE, value, std::chars_format::general,
                          6)
         .ptr;
 }
 
 bool vante_saf_read_float(const char* begin, const char* end, float* value) {
+    if (l_read_fast(begin, end, value))
+        return true;
     const char* pos = begin;
     while (pos < end && l_is_c_space(*pos))
         ++pos;

@@ -181,11 +181,11 @@ void l_debug_name_left_out(const HDB_INSTANCE_NAME* name) {
                       name->get_short_hpath(0).c_str());
 }
 
-// The text of a file being written, gathered in memory and handed to the stream in large
+// The text of a file being written, gathered in one buffer and handed to the stream in large
 // pieces. Numbers are written the same way whatever locale the host program runs in.
 class L_SAF_TEXT {
 public:
-    explicit L_SAF_TEXT(std::ofstream* out) : m_out(out) { m_text.reserve(l_piece_size * 2); }
+    explicit L_SAF_TEXT(std::ofstream* out) : m_out(out), m_text(l_buffer_size) {}
     L_SAF_TEXT(const L_SAF_TEXT&) = delete;
     L_SAF_TEXT& operator=(const L_SAF_TEXT&) = delete;
 
@@ -193,37 +193,62 @@ public:
     L_SAF_TEXT& operator<<(const MEM_STL_STRING& text) {
         return append(text.data(), text.size());
     }
-    L_SAF_TEXT& operator<<(char c) { return append(&c, 1); }
+    L_SAF_TEXT& operator<<(char c) {
+        *room(1) = c;
+        ++m_used;
+        return *this;
+    }
     L_SAF_TEXT& operator<<(float value) {
-        char text[VANTE_SAF_FLOAT_TEXT_SIZE];
-        return append(text, static_cast<size_t>(vante_saf_write_float(text, value) - text));
+        m_used = static_cast<size_t>(vante_saf_write_float(room(VANTE_SAF_FLOAT_TEXT_SIZE), value) -
+                                     m_text.data());
+        return *this;
     }
     L_SAF_TEXT& hex(unsigned value) {
-        char text[16];
-        return append(text, static_cast<size_t>(l_write_hex(text, value) - text));
+        m_used = static_cast<size_t>(l_write_hex(room(16), value) - m_text.data());
+        return *this;
     }
     L_SAF_TEXT& indent(size_t depth) {
-        m_text.append(depth, ' ');
+        while (depth > 0) {
+            const size_t length = depth < l_buffer_size / 2 ? depth : l_buffer_size / 2;
+            std::memset(room(length), ' ', length);
+            m_used += length;
+            depth -= length;
+        }
         return *this;
     }
     // Hands the rest to the stream.
     void flush() {
-        m_out->write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
-        m_text.clear();
+        m_out->write(m_text.data(), static_cast<std::streamsize>(m_used));
+        m_used = 0;
     }
 
 private:
     static constexpr size_t l_piece_size = 1 << 20;
+    // A piece and room for the longest text appended in one step other than a long string.
+    static constexpr size_t l_buffer_size = l_piece_size * 2;
+
+    // Room for length more characters at the end of the text, after handing a full piece to
+    // the stream; length is at most half the buffer.
+    char* room(size_t length) {
+        if (m_used + length > l_buffer_size || m_used >= l_piece_size)
+            flush();
+        return m_text.data() + m_used;
+    }
 
     L_SAF_TEXT& append(const char* text, size_t length) {
-        m_text.append(text, length);
-        if (m_text.size() >= l_piece_size)
+        if (length > l_buffer_size / 2) {
             flush();
+            m_out->write(text, static_cast<std::streamsize>(length));
+            return *this;
+        }
+        std::memcpy(room(length), text, length);
+        m_used += length;
         return *this;
     }
 
-    std::ofstream* m_out; // the file, not owned
-    MEM_STL_STRING m_text; // text not yet handed to it
+    std::ofstream* m_out;          // the file, not owned
+    MEM_STL_VECTOR<char> m_text;   // text not yet handed to it, in its first m_used characters
+    size_t m_used = 0;
 };
 
 void l_write_indent(L_SAF_TEXT& out, size_t depth) {
@@ -972,6 +997,8 @@ HDB_INSTANCE_NAME* l_find_signal_name(const HDB_INSTANCE_NAME* parent, const MEM
                                       L_SUFFIX_FORM* form) {
     *form = L_SUFFIX_NONE;
     HDB_INSTANCE_NAME* found = l_find_child(parent, name);
+    if (found != nullptr)
+        return found;
     MEM_STL_STRING text = name;
     if (found == nullptr && l_strip_suffix(&text, VANTE_BIDIR_PADIO_OUTPUT_EXTENSION)) {
         *form = L_SUFFIX_OUTPUT;

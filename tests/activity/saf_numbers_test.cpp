@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -160,6 +161,76 @@ TEST(SafNumbersTest, FloatsAreWrittenAsGWritesThemInTheCLocale) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "%g", static_cast<double>(value));
         ASSERT_EQ(expected, l_write(value)) << std::hexfloat << value;
+    }
+}
+
+// Floats near the points where the written text changes: the neighbours of powers of ten and of
+// the values halfway between two six-digit texts, where rounding ties to even.
+std::vector<float> l_floats_near_rounding_points() {
+    std::vector<float> values;
+    for (int exponent = -45; exponent <= 38; ++exponent) {
+        for (double halfway : {1.0, 9.999995, 1.000005, 2.5, 1.234565, 9.999985}) {
+            const float base = static_cast<float>(halfway * std::pow(10.0, exponent));
+            float below = base;
+            float above = base;
+            for (int step = 0; step < 4; ++step) {
+                values.push_back(below);
+                values.push_back(above);
+                below = std::nextafter(below, 0.0f);
+                above = std::nextafter(above, HUGE_VALF);
+            }
+        }
+    }
+    // Floats whose exact values are six-digit ties: integers ending in 5 past six digits, and
+    // binary fractions ending in 5 at the seventh digit.
+    for (float tie : {1234565.0f, 1000005.0f, 9999995.0f, 12345650.0f, 0.1234565f, 1.5f,
+                      2.5e-7f, 8388607.5f, 16777215.0f})
+        values.push_back(tie);
+    for (float power = 1.0f; power < 1e38f; power *= 2.0f)
+        values.push_back(power * 1.2345675f);
+    return values;
+}
+
+TEST(SafNumbersTest, WritingAndReadingAgreeWithTheLibraryConversions) {
+    // The library's own conversions, which the writer and the reader must match exactly.
+    auto library_text = [](float value) {
+        char text[64];
+        return std::string(text, std::to_chars(text, text + sizeof text, value,
+                                               std::chars_format::general, 6)
+                                     .ptr);
+    };
+    std::vector<float> values = l_floats_near_rounding_points();
+    std::mt19937 random(23);
+    for (int n = 0; n < 300000; ++n) {
+        const unsigned bits = static_cast<unsigned>(random());
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+    }
+    // Values of the kinds activity files hold: probabilities and rates.
+    for (int n = 0; n < 100000; ++n) {
+        values.push_back(static_cast<float>(n % 1009) / 1009.0f);
+        values.push_back(static_cast<float>(n) * 12345.678f);
+        values.push_back(static_cast<float>(n));
+    }
+    for (float value : values) {
+        if (std::isnan(value))
+            continue;
+        const std::string text = library_text(value);
+        ASSERT_EQ(text, l_write(value)) << std::hexfloat << value;
+        // The text as written, and with more and fewer digits, read as strtof reads it.
+        char more[64];
+        std::snprintf(more, sizeof more, "%.7g", static_cast<double>(value));
+        char fixed[64];
+        std::snprintf(fixed, sizeof fixed, "%.4f", static_cast<double>(value));
+        for (const std::string& token : {text, std::string(more), std::string(fixed)}) {
+            float expected = 0;
+            float read = 0;
+            ASSERT_TRUE(l_strtof_whole(token, &expected)) << token;
+            ASSERT_TRUE(l_read(token, &read)) << token;
+            ASSERT_TRUE(l_same_float(expected, read)) << token << ": " << expected << " against "
+                                                      << read;
+        }
     }
 }
 
