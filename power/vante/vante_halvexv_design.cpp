@@ -19,6 +19,7 @@
 #include "hostlib_program/cmp_facade.h"
 #include "power/vante/vante_hssi_element.h"
 #include "power/vante/vante_hssi_info.h"
+#include "power/vante/vante_hssi_keys.h"
 #include "power/vante/vante_hssi_strip_match.h"
 #include "power/vante/vante_internal.h"
 #include "power/vante/vante_library.h"
@@ -44,41 +45,14 @@ namespace {
 typedef VANTE_HSSI_ELEMENT::ELEMENT_LIST ELEMENT_LIST;
 typedef CUT_TOLVANV_HSSI_PCS_CORECLK_LEGALITY LEGALITY;
 
-DEV_POWER_HSSI_INT_DATA_ENUM l_int(int k) {
-    return static_cast<DEV_POWER_HSSI_INT_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_BOOL_DATA_ENUM l_bool(int k) {
-    return static_cast<DEV_POWER_HSSI_BOOL_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_DOUBLE_DATA_ENUM l_double(int k) {
-    return static_cast<DEV_POWER_HSSI_DOUBLE_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_ENUM_DATA_ENUM l_enum(int k) {
-    return static_cast<DEV_POWER_HSSI_ENUM_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_ITERM_DATA_ENUM l_iterm_key(int k) {
-    return static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(k);
-}
-DEV_POWER_SUPPLY_ENUM l_supply(int s) {
-    return static_cast<DEV_POWER_SUPPLY_ENUM>(s);
-}
 const DEV_POWER_HSSI_ATOM_DATA_ENUM l_atom0 = static_cast<DEV_POWER_HSSI_ATOM_DATA_ENUM>(0);
 const DEV_POWER_HSSI_OTERM_DATA_ENUM l_oterm0 = static_cast<DEV_POWER_HSSI_OTERM_DATA_ENUM>(0);
-const DEV_POWER_HSSI_BOOL_DATA_ENUM l_bool_x6_xn = l_bool(53);
-const DEV_POWER_HSSI_BOOL_DATA_ENUM l_bool_rtc = l_bool(54);
+const DEV_POWER_HSSI_BOOL_DATA_ENUM l_bool_x6_xn = l_b(53);
+const DEV_POWER_HSSI_BOOL_DATA_ENUM l_bool_rtc = l_b(54);
 
 // Die data type held loaded while the bonded flags are taken.
 const int l_die_data_type = 1;
 
-VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY l_any(int kind) {
-    return VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY(
-        static_cast<DEV_ELEMENT_ENUM>(kind),
-        static_cast<DEV_PHYS_IMPL_ENUM>(VANTE_HSSI_ANY_PHYS_IMPL));
-}
-
-bool l_true(const VANTE_HSSI_ELEMENT* e, int key) {
-    return e->is_valid_bool_enum(l_bool(key)) && e->get_bool_data(l_bool(key));
-}
 bool l_populated(const VANTE_HSSI_ELEMENT* e) {
     return l_true(e, 1);
 }
@@ -86,16 +60,6 @@ bool l_has_index(const VANTE_HSSI_ELEMENT* e) {
     return e->is_valid_int_enum(DEV_POWER_HSSI_INT_BONDING_INDEX);
 }
 
-// The children of a type; none when the type is not in the map.
-ELEMENT_LIST l_kids(VANTE_HSSI_ELEMENT* e, int kind) {
-    if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(kind)))
-        return ELEMENT_LIST();
-    return e->get_child_elements(l_any(kind));
-}
-
-CDB_ATOM_ITERM* l_in(const CDB_ATOM_NODE* atom, int port) {
-    return atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), 0);
-}
 CDB_ATOM_OTERM* l_out(const CDB_ATOM_NODE* atom, int port) {
     return atom->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(port), 0);
 }
@@ -105,7 +69,7 @@ void l_store_iterm_if_valid(VANTE_HSSI_ELEMENT* element, int key, const CDB_ATOM
                             int port) {
     CDB_ATOM_ITERM* iterm = l_in(atom, port);
     if (vante_is_valid_power_term(iterm))
-        element->set_iterm_data(l_iterm_key(key), iterm);
+        element->set_iterm_data(l_it(key), iterm);
 }
 
 // OTERM 0 := the output terminal of the port when it is a valid power term.
@@ -282,18 +246,8 @@ CDB_ATOM_ITERM* VANTE_HALVEXV_DESIGN::required_clock(CDB_ATOM_NODE* atom, int po
 // Build.
 
 void VANTE_HALVEXV_DESIGN::build_hssi_info_from_device_database(DEV_DEVICE* dev_device) {
-    if (!(dev_device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
+    DYGR_PLACE_INFO* place_info = vante_hssi_checked_place_info(dev_device, VANTE_SOURCE_PATH);
     DEV_DIE_INFO* die_info = dev_device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    const DYGR_DIE_INFO* dygr_die_info = die_info->get_dygr_die_info();
-    if (!(dygr_die_info != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
-    DYGR_PLACE_INFO* place_info = dygr_die_info->get_place_info();
-    if (!(place_info != nullptr))
-        VANTE_INTERNAL_ERROR("place_info != NULL");
-    VANTE_INTERNAL_CHECK(place_info->is_data_loaded());
 
     const bool was_loaded = die_info->is_data_loaded(l_die_data_type);
     if (!was_loaded)
@@ -315,32 +269,18 @@ void VANTE_HALVEXV_DESIGN::build_hssi_info_from_device_database(DEV_DEVICE* dev_
 }
 
 void VANTE_HALVEXV_DESIGN::set_bonded_and_unbonded_element_info(DEV_DEVICE* dev_device) {
-    if (!(dev_device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
-    const DEV_DIE_INFO* die_info = dev_device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    const DYGR_DIE_INFO* dygr_die_info = die_info->get_dygr_die_info();
-    if (!(dygr_die_info != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
+    const DEV_DIE_INFO* die_info = vante_hssi_checked_die_info(dev_device, VANTE_SOURCE_PATH);
     for (VANTE_HSSI_ELEMENT* element : m_model.get_hssi_elements()) {
         const unsigned gid = element->get_element_gid();
         VANTE_INTERNAL_CHECK(gid != DEV_ILLEGAL_GLOBAL_ID);
-        element->set_bool_data(l_bool(0), die_info->is_global_id_enabled(gid));
+        element->set_bool_data(l_b(0), die_info->is_global_id_enabled(gid));
     }
 }
 
 void VANTE_HALVEXV_DESIGN::set_power_region_of_elements() {
     DEV_DEVICE* dev_device = DMGR_UTILITY::get_current_device();
-    if (!(dev_device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
-    const DEV_DIE_INFO* die_info = dev_device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    const DYGR_DIE_INFO* dygr_die_info = die_info->get_dygr_die_info();
-    if (!(dygr_die_info != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
-    const DYGR_PLACE_INFO* place_info = dygr_die_info->get_place_info();
+    const DEV_DIE_INFO* die_info = vante_hssi_checked_die_info(dev_device, VANTE_SOURCE_PATH);
+    const DYGR_PLACE_INFO* place_info = die_info->get_dygr_die_info()->get_place_info();
     if (!(place_info != nullptr))
         VANTE_INTERNAL_ERROR("place_info != NULL");
     const int half = place_info->get_nx() / 2;
@@ -591,8 +531,8 @@ void VANTE_HALVEXV_DESIGN::fill_in_clock_output(VANTE_HSSI_ELEMENT* e, CDB_ATOM_
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_deser(VANTE_HSSI_ELEMENT* e,
                                                                              CDB_ATOM_NODE* atom) {
-    e->set_int_data(l_int(9), int2_param(atom, 322));
-    e->set_bool_data(l_bool(17), bool_param(atom, 624));
+    e->set_int_data(l_i(9), int2_param(atom, 322));
+    e->set_bool_data(l_b(17), bool_param(atom, 624));
     fill_in_clock_input(e, atom, 6766);
 }
 
@@ -608,8 +548,8 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_ser(VANTE
         l_populate(e, atom);
         return;
     }
-    e->set_int_data(l_int(9), int2_param(atom, 322));
-    e->set_bool_data(l_bool(17), bool_param(atom, 624));
+    e->set_int_data(l_i(9), int2_param(atom, 322));
+    e->set_bool_data(l_b(17), bool_param(atom, 624));
     fill_in_clock_input(e, atom, DB_IPORT_HFCLK);
 }
 
@@ -645,7 +585,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_pld_pcs(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE*
                                            int second_port) {
     CDB_ATOM_ITERM* first = l_in(atom, port);
     if (vante_is_valid_power_term(first))
-        e->set_iterm_data(l_iterm_key(0), first);
+        e->set_iterm_data(l_it(0), first);
     else if (m_family.pld_pcs_second_port)
         l_store_iterm_if_valid(e, 0, atom, second_port);
     l_populate(e, atom);
@@ -653,34 +593,33 @@ void VANTE_HALVEXV_DESIGN::fill_in_pld_pcs(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE*
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_refclk_divider(
     VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom) {
-    e->set_bool_data(l_bool(6), bool_param(atom, 628));
+    e->set_bool_data(l_b(6), bool_param(atom, 628));
     fill_in_clock_input(e, atom, 3259);
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_int(VANTE_HSSI_ELEMENT* e,
                                                                         CDB_ATOM_NODE* atom) {
-    e->set_int_data(l_int(16), enum_param<CDB_PM_INT_RX_DATA_OUT_SEL_ENUM>(atom, 12433));
+    e->set_int_data(l_i(16), enum_param<CDB_PM_INT_RX_DATA_OUT_SEL_ENUM>(atom, 12433));
     fill_in_clock_input(e, atom, 5979);
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(VANTE_HSSI_ELEMENT* e,
                                                                            CDB_ATOM_NODE* atom) {
     if (m_family.buffers_set_fixed_enums) {
-        e->set_enum_data(l_enum(10), 24);
-        e->set_enum_data(l_enum(12), 24);
+        e->set_enum_data(l_e(10), 24);
+        e->set_enum_data(l_e(12), 24);
     }
-    e->set_bool_data(l_bool(19), enum_param<CDB_PM_RX_SD_SERIAL_LOOPBACK_ENUM>(atom, 12473) != 0);
-    e->set_int_data(l_int(18), enum_param<CDB_PM_RX_SD_INPUT_VCM_SEL_ENUM>(atom, 12471));
+    e->set_bool_data(l_b(19), enum_param<CDB_PM_RX_SD_SERIAL_LOOPBACK_ENUM>(atom, 12473) != 0);
+    e->set_int_data(l_i(18), enum_param<CDB_PM_RX_SD_INPUT_VCM_SEL_ENUM>(atom, 12471));
     if (m_family.rx_buffer_reads_half_bw) {
-        e->set_int_data(l_int(17), enum_param<CDB_PM_RX_SD_RX_SEL_HALF_BW_ENUM>(atom, 4976));
+        e->set_int_data(l_i(17), enum_param<CDB_PM_RX_SD_RX_SEL_HALF_BW_ENUM>(atom, 4976));
     } else {
-        e->set_int_data(l_int(17), enum_param<CDB_PM_RX_SD_EQ_BW_SEL_ENUM>(atom, 12470));
-        e->set_int_data(l_int(20),
-                        enum_param<CDB_PM_RX_SD_BYPASS_EQZ_STAGES_234_ENUM>(atom, 12476));
+        e->set_int_data(l_i(17), enum_param<CDB_PM_RX_SD_EQ_BW_SEL_ENUM>(atom, 12470));
+        e->set_int_data(l_i(20), enum_param<CDB_PM_RX_SD_BYPASS_EQZ_STAGES_234_ENUM>(atom, 12476));
     }
-    e->set_int_data(l_int(19), enum_param<CDB_PM_RX_SD_VCM_CURRENT_ADD_ENUM>(atom, 4978));
+    e->set_int_data(l_i(19), enum_param<CDB_PM_RX_SD_VCM_CURRENT_ADD_ENUM>(atom, 4978));
     if (m_family.rx_buffer_reads_half_bw)
-        e->set_bool_data(l_bool(21), bool_param(atom, 620));
+        e->set_bool_data(l_b(21), bool_param(atom, 620));
     l_store_oterm_if_valid(e, atom, DB_OPORT_DATAOUT, true);
     l_populate(e, atom);
 }
@@ -688,16 +627,16 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_rx_buf(VANTE
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pma_tx_buf(VANTE_HSSI_ELEMENT* e,
                                                                            CDB_ATOM_NODE* atom) {
     if (m_family.buffers_set_fixed_enums) {
-        e->set_enum_data(l_enum(10), 24);
-        e->set_enum_data(l_enum(12), 24);
+        e->set_enum_data(l_e(10), 24);
+        e->set_enum_data(l_e(12), 24);
     }
-    e->set_int_data(l_int(5), int2_param(atom, 558));
-    e->set_int_data(l_int(6), int2_param(atom, 511));
-    e->set_int_data(l_int(7), int2_param(atom, 556));
-    e->set_int_data(l_int(8), int2_param(atom, 514));
+    e->set_int_data(l_i(5), int2_param(atom, 558));
+    e->set_int_data(l_i(6), int2_param(atom, 511));
+    e->set_int_data(l_i(7), int2_param(atom, 556));
+    e->set_int_data(l_i(8), int2_param(atom, 514));
     if (m_family.marks_serializer_path)
         e->set_bool_data(l_bool_rtc, LEGALITY::check_rtc_assignment(atom));
-    e->set_int_data(l_int(15), enum_param<CDB_PM_TX_VCM_CURRENT_ADDL_ENUM>(atom, 4992));
+    e->set_int_data(l_i(15), enum_param<CDB_PM_TX_VCM_CURRENT_ADDL_ENUM>(atom, 4992));
     fill_in_clock_input(e, atom, 6335);
 }
 
@@ -720,8 +659,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_refclk_select_mux(VANTE_HSSI_ELEMENT* e, CDB_
     const int port = sel <= last ? l_refclk_mux_port(sel) : 0;
     if (port == 0)
         VANTE_INTERNAL_ERROR(error);
-    e->set_iterm_data(l_iterm_key(0),
-                      required_clock(atom, port, "::vante_is_valid_power_term(clk_port)"));
+    e->set_iterm_data(l_it(0), required_clock(atom, port, "::vante_is_valid_power_term(clk_port)"));
     l_populate(e, atom);
 }
 
@@ -729,23 +667,23 @@ void VANTE_HALVEXV_DESIGN::fill_in_refclk_select_mux(VANTE_HSSI_ELEMENT* e, CDB_
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_HSSI_ELEMENT* e,
                                                                           CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(0), enum_param<CDB_HD_PCS8G_DIGI_TX_PROT_MODE_ENUM>(atom, 4843));
+    e->set_enum_data(l_e(0), enum_param<CDB_HD_PCS8G_DIGI_TX_PROT_MODE_ENUM>(atom, 4843));
     e->set_enum_data(
-        l_enum(13),
+        l_e(13),
         l_bonding_mode(
             enum_param<CDB_HD_PCS8G_DIGI_TX_CTRL_PLANE_BONDING_CONSUMPTION_ENUM>(atom, 4865)));
     const bool enc = enum_param<CDB_HD_PCS8G_DIGI_TX_EIGHTB_TENB_ENCODER_ENUM>(atom, 4854) != 0;
-    e->set_bool_data(l_bool(13), enc);
+    e->set_bool_data(l_b(13), enc);
     const int ser = enum_param<CDB_HD_PCS8G_DIGI_TX_BYTE_SERIALIZER_ENUM>(atom, 4851);
-    e->set_bool_data(l_bool(5), ser != 0);
+    e->set_bool_data(l_b(5), ser != 0);
     const int fifo = enum_param<CDB_HD_PCS8G_DIGI_TX_PHASE_COMPENSATION_FIFO_ENUM>(atom, 4847);
-    e->set_bool_data(l_bool(15), fifo != 2);
-    e->set_bool_data(l_bool(31), fifo == 0 && !enc && ser == 0);
+    e->set_bool_data(l_b(15), fifo != 2);
+    e->set_bool_data(l_b(31), fifo == 0 && !enc && ser == 0);
     const int width = l_pma_width(enum_param<CDB_HD_PCS8G_DIGI_TX_PMA_DW_ENUM>(atom, 4845));
     const int factor = ser == 1 ? 2 : ser == 2 ? 4 : 1;
-    e->set_int_data(l_int(4), enc ? factor * width * 8 / 10 : factor * width);
-    e->set_int_data(l_int(14), factor);
-    e->set_bool_data(l_bool(16), enum_param<CDB_HD_PCS8G_DIGI_TX_HIP_MODE_ENUM>(atom, 4844) != 0);
+    e->set_int_data(l_i(4), enc ? factor * width * 8 / 10 : factor * width);
+    e->set_int_data(l_i(14), factor);
+    e->set_bool_data(l_b(16), enum_param<CDB_HD_PCS8G_DIGI_TX_HIP_MODE_ENUM>(atom, 4844) != 0);
     if (m_family.marks_serializer_path)
         e->set_bool_data(l_bool_rtc, l_tx_ser_has_rtc(LEGALITY::get_tx_ser_via_tx_pcs(atom)));
     const int refclk_sel = enum_param<CDB_HD_PCS8G_DIGI_TX_REFCLK_B_CLK_SEL_ENUM>(atom, 4870);
@@ -757,40 +695,40 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_tx_pcs(VANTE_
     else
         VANTE_INTERNAL_ERROR("No refclk clock found for HSSI 8G TX PCS.");
     l_store_iterm_if_valid(e, 0, atom, port);
-    e->set_bool_data(l_bool(22), true);
+    e->set_bool_data(l_b(22), true);
     l_populate(e, atom);
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_HSSI_ELEMENT* e,
                                                                           CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(0), enum_param<CDB_HD_PCS8G_DIGI_RX_PROT_MODE_ENUM>(atom, 4760));
+    e->set_enum_data(l_e(0), enum_param<CDB_HD_PCS8G_DIGI_RX_PROT_MODE_ENUM>(atom, 4760));
     e->set_enum_data(
-        l_enum(13),
+        l_e(13),
         l_bonding_mode(
             enum_param<CDB_HD_PCS8G_DIGI_RX_CTRL_PLANE_BONDING_CONSUMPTION_ENUM>(atom, 4808)));
     const int wa_pd = enum_param<CDB_HD_PCS8G_DIGI_RX_WA_PD_ENUM>(atom, 4765);
     const bool wa = wa_pd != 0 && wa_pd != 1;
-    e->set_bool_data(l_bool(10), wa);
-    e->set_bool_data(l_bool(30),
+    e->set_bool_data(l_b(10), wa);
+    e->set_bool_data(l_b(30),
                      enum_param<CDB_HD_PCS8G_DIGI_RX_WA_BOUNDARY_LOCK_CTRL_ENUM>(atom, 4766) == 0);
     const bool deskew =
         enum_param<CDB_HD_PCS8G_DIGI_RX_DESKEW_PROG_PATTERN_ONLY_ENUM>(atom, 4774) == 1;
-    e->set_bool_data(l_bool(11), deskew);
+    e->set_bool_data(l_b(11), deskew);
     const bool rm = enum_param<CDB_HD_PCS8G_DIGI_RX_RATE_MATCH_ENUM>(atom, 4775) != 0;
-    e->set_bool_data(l_bool(12), rm);
+    e->set_bool_data(l_b(12), rm);
     const bool dec = enum_param<CDB_HD_PCS8G_DIGI_RX_EIGHTB_TENB_DECODER_ENUM>(atom, 4776) != 0;
-    e->set_bool_data(l_bool(13), dec);
+    e->set_bool_data(l_b(13), dec);
     const int des = enum_param<CDB_HD_PCS8G_DIGI_RX_BYTE_DESERIALIZER_ENUM>(atom, 4783);
-    e->set_bool_data(l_bool(5), des != 0);
-    e->set_bool_data(l_bool(14), enum_param<CDB_HD_PCS8G_DIGI_RX_BYTE_ORDER_ENUM>(atom, 4784) != 0);
+    e->set_bool_data(l_b(5), des != 0);
+    e->set_bool_data(l_b(14), enum_param<CDB_HD_PCS8G_DIGI_RX_BYTE_ORDER_ENUM>(atom, 4784) != 0);
     const int fifo = enum_param<CDB_HD_PCS8G_DIGI_RX_PHASE_COMPENSATION_FIFO_ENUM>(atom, 4786);
-    e->set_bool_data(l_bool(15), fifo != 2);
-    e->set_bool_data(l_bool(31), fifo == 0 && !wa && !deskew && !rm && !dec && des == 0);
+    e->set_bool_data(l_b(15), fifo != 2);
+    e->set_bool_data(l_b(31), fifo == 0 && !wa && !deskew && !rm && !dec && des == 0);
     const int width = l_pma_width(enum_param<CDB_HD_PCS8G_DIGI_RX_PMA_DW_ENUM>(atom, 4762));
     const int factor = des == 1 || des == 2 ? 2 : des == 3 ? 4 : 1;
-    e->set_int_data(l_int(4), dec ? factor * width * 8 / 10 : factor * width);
-    e->set_int_data(l_int(14), factor);
-    e->set_bool_data(l_bool(16), enum_param<CDB_HD_PCS8G_DIGI_RX_HIP_MODE_ENUM>(atom, 4806) == 1);
+    e->set_int_data(l_i(4), dec ? factor * width * 8 / 10 : factor * width);
+    e->set_int_data(l_i(14), factor);
+    e->set_bool_data(l_b(16), enum_param<CDB_HD_PCS8G_DIGI_RX_HIP_MODE_ENUM>(atom, 4806) == 1);
     const int clk_sel = enum_param<CDB_HD_PCS8G_DIGI_RX_RX_CLK2_ENUM>(atom, 4797);
     int port = 0;
     if (clk_sel == 0)
@@ -805,40 +743,31 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_8g_rx_pcs(VANTE_
     if (!vante_is_valid_power_term(refclk))
         refclk = l_in(atom, 6505);
     VANTE_INTERNAL_CHECK(::vante_is_valid_power_term(refclk));
-    e->set_iterm_data(l_iterm_key(0), refclk);
+    e->set_iterm_data(l_it(0), refclk);
     l_populate(e, atom);
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE_HSSI_ELEMENT* e,
                                                                            CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(0), enum_param<CDB_HD_PCS10G_TX_CHNL_PROT_MODE_ENUM>(atom, 7677));
+    e->set_enum_data(l_e(0), enum_param<CDB_HD_PCS10G_TX_CHNL_PROT_MODE_ENUM>(atom, 7677));
     e->set_enum_data(
-        l_enum(13),
+        l_e(13),
         l_bonding_mode(enum_param<CDB_HD_PCS10G_TX_CHNL_CTRL_PLANE_BONDING_ENUM>(atom, 7637)));
-    e->set_bool_data(l_bool(32),
-                     enum_param<CDB_HD_PCS10G_TX_CHNL_WRFIFO_CLKEN_ENUM>(atom, 7700) == 1);
-    e->set_bool_data(l_bool(33),
-                     enum_param<CDB_HD_PCS10G_TX_CHNL_RDFIFO_CLKEN_ENUM>(atom, 7680) == 1);
-    e->set_bool_data(l_bool(34),
-                     enum_param<CDB_HD_PCS10G_TX_CHNL_FRMGEN_CLKEN_ENUM>(atom, 7661) == 1);
-    e->set_bool_data(l_bool(35),
-                     enum_param<CDB_HD_PCS10G_TX_CHNL_CRCGEN_CLKEN_ENUM>(atom, 7633) == 1);
-    e->set_bool_data(l_bool(36),
+    e->set_bool_data(l_b(32), enum_param<CDB_HD_PCS10G_TX_CHNL_WRFIFO_CLKEN_ENUM>(atom, 7700) == 1);
+    e->set_bool_data(l_b(33), enum_param<CDB_HD_PCS10G_TX_CHNL_RDFIFO_CLKEN_ENUM>(atom, 7680) == 1);
+    e->set_bool_data(l_b(34), enum_param<CDB_HD_PCS10G_TX_CHNL_FRMGEN_CLKEN_ENUM>(atom, 7661) == 1);
+    e->set_bool_data(l_b(35), enum_param<CDB_HD_PCS10G_TX_CHNL_CRCGEN_CLKEN_ENUM>(atom, 7633) == 1);
+    e->set_bool_data(l_b(36),
                      enum_param<CDB_HD_PCS10G_TX_CHNL_ENC64B66B_TXSM_CLKEN_ENUM>(atom, 7651) == 1);
-    e->set_bool_data(l_bool(37),
-                     enum_param<CDB_HD_PCS10G_TX_CHNL_SCRM_CLKEN_ENUM>(atom, 7682) == 1);
-    e->set_bool_data(l_bool(38),
+    e->set_bool_data(l_b(37), enum_param<CDB_HD_PCS10G_TX_CHNL_SCRM_CLKEN_ENUM>(atom, 7682) == 1);
+    e->set_bool_data(l_b(38),
                      enum_param<CDB_HD_PCS10G_TX_CHNL_DISPGEN_CLKEN_ENUM>(atom, 7641) == 1);
-    e->set_bool_data(l_bool(39),
-                     enum_param<CDB_HD_PCS10G_TX_CHNL_PRBS_CLKEN_ENUM>(atom, 11809) == 1);
-    e->set_bool_data(l_bool(40),
+    e->set_bool_data(l_b(39), enum_param<CDB_HD_PCS10G_TX_CHNL_PRBS_CLKEN_ENUM>(atom, 11809) == 1);
+    e->set_bool_data(l_b(40),
                      enum_param<CDB_HD_PCS10G_TX_CHNL_SQWGEN_CLKEN_ENUM>(atom, 11810) == 1);
-    e->set_bool_data(l_bool(41),
-                     enum_param<CDB_HD_PCS10G_TX_CHNL_GBRED_CLKEN_ENUM>(atom, 7669) == 1);
-    e->set_bool_data(l_bool(42),
-                     enum_param<CDB_HD_PCS10G_TX_CHNL_TXFIFO_MODE_ENUM>(atom, 7698) != 0);
-    e->set_bool_data(l_bool(43),
-                     enum_param<CDB_HD_PCS10G_TX_CHNL_BITSLIP_EN_ENUM>(atom, 7628) == 1);
+    e->set_bool_data(l_b(41), enum_param<CDB_HD_PCS10G_TX_CHNL_GBRED_CLKEN_ENUM>(atom, 7669) == 1);
+    e->set_bool_data(l_b(42), enum_param<CDB_HD_PCS10G_TX_CHNL_TXFIFO_MODE_ENUM>(atom, 7698) != 0);
+    e->set_bool_data(l_b(43), enum_param<CDB_HD_PCS10G_TX_CHNL_BITSLIP_EN_ENUM>(atom, 7628) == 1);
     int port = 6455;
     if (m_family.ten_g_pcs_select_clock) {
         switch (enum_param<CDB_HD_PCS10G_TX_CHNL_WR_CLK_SEL_ENUM>(atom, 7699)) {
@@ -856,39 +785,31 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_tx_pcs(VANTE
         }
     }
     CDB_ATOM_ITERM* refclk = required_clock(atom, port, "::vante_is_valid_power_term(refclk)");
-    e->set_iterm_data(l_iterm_key(0), refclk);
-    e->set_bool_data(l_bool(22), true);
+    e->set_iterm_data(l_it(0), refclk);
+    e->set_bool_data(l_b(22), true);
     l_populate(e, atom);
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(VANTE_HSSI_ELEMENT* e,
                                                                            CDB_ATOM_NODE* atom) {
-    e->set_enum_data(l_enum(0), enum_param<CDB_HD_PCS10G_RX_CHNL_PROT_MODE_ENUM>(atom, 7608));
-    e->set_bool_data(l_bool(32),
-                     enum_param<CDB_HD_PCS10G_RX_CHNL_WRFIFO_CLKEN_ENUM>(atom, 7627) == 1);
-    e->set_bool_data(l_bool(33),
-                     enum_param<CDB_HD_PCS10G_RX_CHNL_RDFIFO_CLKEN_ENUM>(atom, 7611) == 1);
-    e->set_bool_data(l_bool(44),
-                     enum_param<CDB_HD_PCS10G_RX_CHNL_CRCCHK_CLKEN_ENUM>(atom, 7567) == 1);
-    e->set_bool_data(l_bool(45),
-                     enum_param<CDB_HD_PCS10G_RX_CHNL_RAND_CLKEN_ENUM>(atom, 7609) == 1);
-    e->set_bool_data(l_bool(46), enum_param<CDB_HD_PCS10G_RX_CHNL_BER_CLKEN_ENUM>(atom, 7554) == 1);
-    e->set_bool_data(l_bool(47),
+    e->set_enum_data(l_e(0), enum_param<CDB_HD_PCS10G_RX_CHNL_PROT_MODE_ENUM>(atom, 7608));
+    e->set_bool_data(l_b(32), enum_param<CDB_HD_PCS10G_RX_CHNL_WRFIFO_CLKEN_ENUM>(atom, 7627) == 1);
+    e->set_bool_data(l_b(33), enum_param<CDB_HD_PCS10G_RX_CHNL_RDFIFO_CLKEN_ENUM>(atom, 7611) == 1);
+    e->set_bool_data(l_b(44), enum_param<CDB_HD_PCS10G_RX_CHNL_CRCCHK_CLKEN_ENUM>(atom, 7567) == 1);
+    e->set_bool_data(l_b(45), enum_param<CDB_HD_PCS10G_RX_CHNL_RAND_CLKEN_ENUM>(atom, 7609) == 1);
+    e->set_bool_data(l_b(46), enum_param<CDB_HD_PCS10G_RX_CHNL_BER_CLKEN_ENUM>(atom, 7554) == 1);
+    e->set_bool_data(l_b(47),
                      enum_param<CDB_HD_PCS10G_RX_CHNL_DEC64B66B_CLKEN_ENUM>(atom, 7574) == 1);
-    e->set_bool_data(l_bool(48),
+    e->set_bool_data(l_b(48),
                      enum_param<CDB_HD_PCS10G_RX_CHNL_FRMSYNC_CLKEN_ENUM>(atom, 7591) == 1);
-    e->set_bool_data(l_bool(49),
-                     enum_param<CDB_HD_PCS10G_RX_CHNL_DESCRM_CLKEN_ENUM>(atom, 7576) == 1);
-    e->set_bool_data(l_bool(50), enum_param<CDB_HD_PCS10G_RX_CHNL_DISPCHK_CLKEN_ENUM>(
-                                     atom, CGA_ENUM_HD_PCS10G_RX_CHNL_DISPCHK_CLKEN) == 1);
-    e->set_bool_data(l_bool(51), enum_param<CDB_HD_PCS10G_RX_CHNL_BLKSYNC_CLKEN_ENUM>(
-                                     atom, CGA_ENUM_HD_PCS10G_RX_CHNL_BLKSYNC_CLKEN) == 1);
-    e->set_bool_data(l_bool(39),
-                     enum_param<CDB_HD_PCS10G_RX_CHNL_PRBS_CLKEN_ENUM>(atom, 11801) == 1);
-    e->set_bool_data(l_bool(52),
-                     enum_param<CDB_HD_PCS10G_RX_CHNL_GBEXP_CLKEN_ENUM>(atom, 7600) == 1);
-    e->set_bool_data(l_bool(43),
-                     enum_param<CDB_HD_PCS10G_RX_CHNL_BITSLIP_MODE_ENUM>(atom, 7555) == 1);
+    e->set_bool_data(l_b(49), enum_param<CDB_HD_PCS10G_RX_CHNL_DESCRM_CLKEN_ENUM>(atom, 7576) == 1);
+    e->set_bool_data(l_b(50), enum_param<CDB_HD_PCS10G_RX_CHNL_DISPCHK_CLKEN_ENUM>(
+                                  atom, CGA_ENUM_HD_PCS10G_RX_CHNL_DISPCHK_CLKEN) == 1);
+    e->set_bool_data(l_b(51), enum_param<CDB_HD_PCS10G_RX_CHNL_BLKSYNC_CLKEN_ENUM>(
+                                  atom, CGA_ENUM_HD_PCS10G_RX_CHNL_BLKSYNC_CLKEN) == 1);
+    e->set_bool_data(l_b(39), enum_param<CDB_HD_PCS10G_RX_CHNL_PRBS_CLKEN_ENUM>(atom, 11801) == 1);
+    e->set_bool_data(l_b(52), enum_param<CDB_HD_PCS10G_RX_CHNL_GBEXP_CLKEN_ENUM>(atom, 7600) == 1);
+    e->set_bool_data(l_b(43), enum_param<CDB_HD_PCS10G_RX_CHNL_BITSLIP_MODE_ENUM>(atom, 7555) == 1);
     int port = 9258;
     if (m_family.ten_g_pcs_select_clock) {
         switch (enum_param<CDB_HD_PCS10G_RX_CHNL_RD_CLK_SEL_ENUM>(atom, 7610)) {
@@ -906,37 +827,37 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_10g_rx_pcs(VANTE
         }
     }
     CDB_ATOM_ITERM* refclk = required_clock(atom, port, "::vante_is_valid_power_term(refclk)");
-    e->set_iterm_data(l_iterm_key(0), refclk);
+    e->set_iterm_data(l_it(0), refclk);
     l_populate(e, atom);
 }
 
 void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_HSSI_ELEMENT* e,
                                                                          CDB_ATOM_NODE* atom) {
     const int lane_mask = enum_param<CDB_HD_KESPE3_HIP_LANE_MASK_ENUM>(atom, 11853);
-    e->set_int_data(l_int(0), lane_mask == 4   ? 1
-                              : lane_mask == 5 ? 2
-                              : lane_mask == 6 ? 4
-                              : lane_mask == 7 ? 8
-                                               : 0);
+    e->set_int_data(l_i(0), lane_mask == 4   ? 1
+                            : lane_mask == 5 ? 2
+                            : lane_mask == 6 ? 4
+                            : lane_mask == 7 ? 8
+                                             : 0);
     const int mode = enum_param<CDB_HD_KESPE3_HIP_PROT_MODE_ENUM>(atom, 11841);
     if (mode >= 0 && mode <= m_family.hip_last_protocol_mode)
-        e->set_int_data(l_int(22), mode + 1);
-    e->set_int_data(l_int(1), enum_param<CDB_TRUE_FALSE_ENUM>(atom, 11961) == 0 ? 1 : 0);
-    e->set_bool_data(l_bool(2),
+        e->set_int_data(l_i(22), mode + 1);
+    e->set_int_data(l_i(1), enum_param<CDB_TRUE_FALSE_ENUM>(atom, 11961) == 0 ? 1 : 0);
+    e->set_bool_data(l_b(2),
                      enum_param<CDB_HD_KESPE3_HIP_GEN123_LANE_RATE_MODE_ENUM>(atom, 11852) == 1);
-    e->set_bool_data(l_bool(3), enum_param<CDB_TRUE_FALSE_ENUM>(atom, 11846) != 0);
-    e->set_bool_data(l_bool(4), enum_param<CDB_TRUE_FALSE_ENUM>(atom, 11851) != 0);
+    e->set_bool_data(l_b(3), enum_param<CDB_TRUE_FALSE_ENUM>(atom, 11846) != 0);
+    e->set_bool_data(l_b(4), enum_param<CDB_TRUE_FALSE_ENUM>(atom, 11851) != 0);
     const int divider = enum_param<CDB_HD_KESPE3_HIP_CORE_CLK_DIVIDER_ENUM>(atom, 11873);
-    e->set_int_data(l_int(2), divider == 1 ? 2 : divider == 2 ? 4 : divider == 3 ? 8 : 1);
+    e->set_int_data(l_i(2), divider == 1 ? 2 : divider == 2 ? 4 : divider == 3 ? 8 : 1);
 
     CDB_ATOM_ITERM* pclk =
         l_in(atom, enum_param<CDB_HD_KESPE3_HIP_ENABLE_CH0_PCLK_OUT_ENUM>(atom, 11876) == 2 ? 5966
                                                                                             : 5965);
     if (vante_is_valid_power_term(pclk))
-        e->set_iterm_data(l_iterm_key(1), pclk);
+        e->set_iterm_data(l_it(1), pclk);
     CDB_ATOM_ITERM* pld_clk_port = l_in(atom, 5979);
     VANTE_INTERNAL_CHECK(::vante_is_valid_power_term(pld_clk_port));
-    e->set_iterm_data(l_iterm_key(2), pld_clk_port);
+    e->set_iterm_data(l_it(2), pld_clk_port);
 
     CDB_ATOM_ITERM* core_clk_port = nullptr;
     switch (enum_param<CDB_HD_KESPE3_HIP_CORE_CLK_SOURCE_ENUM>(atom, 11874)) {
@@ -957,16 +878,16 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pcie_hip(VANTE_H
         break;
     }
     VANTE_INTERNAL_CHECK(::vante_is_valid_power_term(core_clk_port));
-    e->set_iterm_data(l_iterm_key(3), core_clk_port);
-    e->set_iterm_data(l_iterm_key(0), core_clk_port);
+    e->set_iterm_data(l_it(3), core_clk_port);
+    e->set_iterm_data(l_it(0), core_clk_port);
 
     const double p = rate(pclk);
     const double c = rate(core_clk_port);
     const double d = rate(pld_clk_port);
-    e->set_double_data(l_double(0), c > 0 ? p / c : 0.0);
-    e->set_double_data(l_double(1), c > 0 ? 1.0 : 0.0);
-    e->set_double_data(l_double(2), c > 0 ? d / c : 0.0);
-    e->set_bool_data(l_bool(23), true);
+    e->set_double_data(l_d(0), c > 0 ? p / c : 0.0);
+    e->set_double_data(l_d(1), c > 0 ? 1.0 : 0.0);
+    e->set_double_data(l_d(2), c > 0 ? d / c : 0.0);
+    e->set_bool_data(l_b(23), true);
     l_populate(e, atom);
 }
 
@@ -974,7 +895,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hd_kespe2_hip_top(VAN
                                                                              CDB_ATOM_NODE* atom) {
     const int mode = enum_param<CDB_HD_KESPE2_HIP_TOP_PROT_MODE_ENUM>(atom, 3526);
     if (mode == 0 || mode == 1)
-        e->set_int_data(l_int(22), mode + 1);
+        e->set_int_data(l_i(22), mode + 1);
     l_populate(e, atom);
 }
 
@@ -1005,20 +926,20 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_hssi_pll(VANTE_HSSI_E
     if (kind == 1743) {
         CDB_ATOM_ITERM* iterm = l_in(atom, 2895);
         if (iterm != nullptr && iterm->is_used()) {
-            e->set_enum_data(l_enum(2), 14);
-            e->set_int_data(l_int(3), param_329);
+            e->set_enum_data(l_e(2), 14);
+            e->set_int_data(l_i(3), param_329);
         } else {
-            e->set_enum_data(l_enum(2), 9);
-            e->set_int_data(l_int(3), param_331);
+            e->set_enum_data(l_e(2), 9);
+            e->set_int_data(l_i(3), param_331);
         }
     } else if (kind == 812) {
-        e->set_int_data(l_int(3), param_343);
-        e->set_enum_data(l_enum(2), 10);
+        e->set_int_data(l_i(3), param_343);
+        e->set_enum_data(l_e(2), 10);
     } else {
         VANTE_INTERNAL_ERROR("element_type.element == DEV_ELEMENT_CDR_PLL || element_type.element "
                              "== DEV_ELEMENT_LC_PLL");
     }
-    e->set_double_data(l_double(3), rate(clk_port));
+    e->set_double_data(l_d(3), rate(clk_port));
     l_populate(e, atom);
 }
 
@@ -1036,7 +957,7 @@ void VANTE_HALVEXV_DESIGN::fill_in_hssi_info_from_cdb_atom_pll_dpa_output(VANTE_
     }
     if (!(pll_atom != nullptr))
         VANTE_INTERNAL_ERROR("pll_atom != NULL");
-    e->set_enum_data(l_enum(2), enum_param<CDB_PLL_TYPE_ENUM>(pll_atom, 35));
+    e->set_enum_data(l_e(2), enum_param<CDB_PLL_TYPE_ENUM>(pll_atom, 35));
     l_populate(e, atom);
 }
 
@@ -1127,11 +1048,11 @@ void VANTE_HALVEXV_DESIGN::propagate_cdb_atom_netlist_info_strip() {
         return;
     for (VANTE_HSSI_ELEMENT* strip : m_model.get_hssi_elements_by_type(l_any(699))) {
         VANTE_INTERNAL_CHECK(strip->get_element_gid() != DEV_ILLEGAL_GLOBAL_ID);
-        if (VANTE_HSSI_INFO_HELPERS::propagate_and_match_enum_data_upwards(strip, l_enum(6)))
-            VANTE_HSSI_INFO_HELPERS::propagate_enum_data_downwards(strip, l_enum(6));
-        VANTE_HSSI_INFO_HELPERS::propagate_and_match_bool_data_upwards(strip, l_bool(22));
+        if (VANTE_HSSI_INFO_HELPERS::propagate_and_match_enum_data_upwards(strip, l_e(6)))
+            VANTE_HSSI_INFO_HELPERS::propagate_enum_data_downwards(strip, l_e(6));
+        VANTE_HSSI_INFO_HELPERS::propagate_and_match_bool_data_upwards(strip, l_b(22));
         vante_hssi_match_populated_upwards(strip);
-        VANTE_HSSI_INFO_HELPERS::propagate_and_match_enum_data_upwards(strip, l_enum(12));
+        VANTE_HSSI_INFO_HELPERS::propagate_and_match_enum_data_upwards(strip, l_e(12));
     }
 }
 
@@ -1148,7 +1069,7 @@ void VANTE_HALVEXV_DESIGN::propagate_bonding_index() {
             if (!l_populated(pll) || !pll->is_valid_atom_enum(l_atom0) || phys_impl == 469 ||
                 phys_impl == 473)
                 continue;
-            if (pll->is_valid_enum_enum(l_enum(2)) && pll->get_enum_data(l_enum(2)) == 14)
+            if (pll->is_valid_enum_enum(l_e(2)) && pll->get_enum_data(l_e(2)) == 14)
                 continue;
             CDB_ATOM_NODE* atom = pll->get_atom_data(l_atom0);
             if (!(atom != nullptr && vante_is_valid_power_atom(atom)))
@@ -1312,13 +1233,13 @@ void VANTE_HALVEXV_DESIGN::propagate_cdb_atom_netlist_info(const STRIP_VOLTAGES&
             const bool vcceht = supply == 24 || (twins && supply == 62);
             const DEV_POWER_REGION_ENUM region = element->get_power_region_of_element(gid, s);
             unsigned bank = 0;
-            if (m_family.rows_use_bank && vcceht && element->is_valid_int_enum(l_int(13)))
-                bank = static_cast<unsigned>(element->get_int_data(l_int(13)));
+            if (m_family.rows_use_bank && vcceht && element->is_valid_int_enum(l_i(13)))
+                bank = static_cast<unsigned>(element->get_int_data(l_i(13)));
             const int v = CUT_VOLTAGE_UTIL::get_voltage(facade, s, region, bank);
             element->append_2d_int_data(static_cast<DEV_POWER_HSSI_2D_INT_DATA_ENUM>(0),
                                         {supply, v});
             if (supply == 23 || (twins && supply == 63))
-                element->set_enum_data(l_enum(6),
+                element->set_enum_data(l_e(6),
                                        static_cast<int>(CUT_VOLTAGE_UTIL::get_voltage_enum(v)));
             if (m_family.rows_use_bank && vcceht)
                 element->set_enum_data(DEV_POWER_HSSI_ENUM_VCCEHT_VOLTAGE,

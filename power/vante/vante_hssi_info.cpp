@@ -14,6 +14,7 @@
 #include "hostlib_devicetext/dstr.h"
 #include "hostlib_enumtext/astr_hssi.h"
 #include "power/vante/vante_hssi_element.h"
+#include "power/vante/vante_hssi_keys.h"
 #include "power/vante/vante_internal.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_power_supply_info.h"
@@ -595,28 +596,6 @@ const int l_location_y = 14;
 // Pad datum that holds the bank of supply 24.
 const int l_pad_bank_datum = 2;
 
-VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY l_any_key(DEV_ELEMENT_ENUM kind) {
-    return VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY(
-        kind, static_cast<DEV_PHYS_IMPL_ENUM>(VANTE_HSSI_ANY_PHYS_IMPL));
-}
-
-// The checks shared by the build and the element creation.
-DYGR_PLACE_INFO* l_checked_place_info(DEV_DEVICE* dev_device) {
-    if (!(dev_device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
-    const DEV_DIE_INFO* die_info = dev_device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    const DYGR_DIE_INFO* dygr_die_info = die_info->get_dygr_die_info();
-    if (!(dygr_die_info != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
-    DYGR_PLACE_INFO* place_info = dygr_die_info->get_place_info();
-    if (!(place_info != nullptr))
-        VANTE_INTERNAL_ERROR("place_info != NULL");
-    VANTE_INTERNAL_CHECK(place_info->is_data_loaded());
-    return place_info;
-}
-
 typedef MEM_STL_VECTOR<VANTE_HSSI_ELEMENT::ELEMENT_LIST> LISTS_BY_TYPE;
 
 // The per-type lists live on the tracked allocator, as every object of the model does.
@@ -635,6 +614,31 @@ void l_delete_lists_by_type(LISTS_BY_TYPE* lists) {
 }
 
 } // namespace
+
+// The checks run on behalf of the model being built: their internal errors name its source.
+#pragma push_macro("VANTE_SOURCE_PATH")
+#undef VANTE_SOURCE_PATH
+#define VANTE_SOURCE_PATH source_path
+DEV_DIE_INFO* vante_hssi_checked_die_info(DEV_DEVICE* dev_device, const char* source_path) {
+    if (!(dev_device != nullptr))
+        VANTE_INTERNAL_ERROR("dev_device != NULL");
+    DEV_DIE_INFO* die_info = dev_device->get_die_info();
+    if (!(die_info != nullptr))
+        VANTE_INTERNAL_ERROR("die_info != NULL");
+    if (!(die_info->get_dygr_die_info() != nullptr))
+        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
+    return die_info;
+}
+
+DYGR_PLACE_INFO* vante_hssi_checked_place_info(DEV_DEVICE* dev_device, const char* source_path) {
+    const DEV_DIE_INFO* die_info = vante_hssi_checked_die_info(dev_device, source_path);
+    DYGR_PLACE_INFO* place_info = die_info->get_dygr_die_info()->get_place_info();
+    if (!(place_info != nullptr))
+        VANTE_INTERNAL_ERROR("place_info != NULL");
+    VANTE_INTERNAL_CHECK(place_info->is_data_loaded());
+    return place_info;
+}
+#pragma pop_macro("VANTE_SOURCE_PATH")
 
 VANTE_HSSI_INFO::VANTE_HSSI_INFO() : m_hssi_elements_by_type(nullptr), m_sa_data(nullptr) {
 }
@@ -689,7 +693,7 @@ void VANTE_HSSI_INFO::clear_hssi_info() {
 }
 
 void VANTE_HSSI_INFO::build_hssi_info_from_device_database(DEV_DEVICE* device) {
-    DYGR_PLACE_INFO* place_info = l_checked_place_info(device);
+    DYGR_PLACE_INFO* place_info = vante_hssi_checked_place_info(device, VANTE_SOURCE_PATH);
     VANTE_HSSI_ELEMENT::create_element_type_map(device);
     create_hssi_elements(device);
     const DYGR_PLACE_BLOCK_HIERARCHY_INFO* hierarchy = place_info->get_hierarchy_info();
@@ -714,14 +718,7 @@ void VANTE_HSSI_INFO::set_power_region_of_elements() {
 }
 
 void VANTE_HSSI_INFO::set_bonded_and_unbonded_element_info(DEV_DEVICE* dev_device) {
-    if (!(dev_device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
-    const DEV_DIE_INFO* die_info = dev_device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    const DYGR_DIE_INFO* dygr_die_info = die_info->get_dygr_die_info();
-    if (!(dygr_die_info != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
+    const DEV_DIE_INFO* die_info = vante_hssi_checked_die_info(dev_device, VANTE_SOURCE_PATH);
     for (VANTE_HSSI_ELEMENT* element : m_hssi_elements) {
         const unsigned gid = element->get_element_gid();
         if (gid != DEV_ILLEGAL_GLOBAL_ID)
@@ -731,7 +728,7 @@ void VANTE_HSSI_INFO::set_bonded_and_unbonded_element_info(DEV_DEVICE* dev_devic
 }
 
 void VANTE_HSSI_INFO::create_hssi_elements(DEV_DEVICE* device) {
-    DYGR_PLACE_INFO* place_info = l_checked_place_info(device);
+    DYGR_PLACE_INFO* place_info = vante_hssi_checked_place_info(device, VANTE_SOURCE_PATH);
     const DEV_DIE_INFO* die_info = device->get_die_info();
     clear_hssi_info();
     m_hssi_elements_by_type = l_new_lists_by_type(
@@ -781,7 +778,7 @@ void VANTE_HSSI_INFO::set_up_default_hierarchical_links(
         hssi_element->set_parent_element(parent_element);
         hssi_element->add_associated_element(parent_element);
         parent_element->get_element_phys_impl_type(key);
-        hssi_element->add_associated_element(l_any_key(key.element), parent_element);
+        hssi_element->add_associated_element(l_any(key.element), parent_element);
     } else {
         hssi_element->set_parent_element(nullptr);
     }
@@ -795,8 +792,8 @@ void VANTE_HSSI_INFO::set_up_default_hierarchical_links(
         child_element->get_element_phys_impl_type(key);
         hssi_element->add_child_element(child_element);
         hssi_element->add_associated_element(child_element);
-        hssi_element->add_child_element(l_any_key(key.element), child_element);
-        hssi_element->add_associated_element(l_any_key(key.element), child_element);
+        hssi_element->add_child_element(l_any(key.element), child_element);
+        hssi_element->add_associated_element(l_any(key.element), child_element);
     }
 }
 
@@ -1004,7 +1001,7 @@ void VANTE_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_io(VANTE_HSSI_ELEMENT* hss
 
 void VANTE_HSSI_INFO::propagate_strip_phys_impl_downwards() {
     const DEV_POWER_HSSI_ENUM_DATA_ENUM strip_key = static_cast<DEV_POWER_HSSI_ENUM_DATA_ENUM>(9);
-    for (VANTE_HSSI_ELEMENT* strip : get_hssi_elements_by_type(l_any_key(DEV_ELEMENT_HSSI_STRIP))) {
+    for (VANTE_HSSI_ELEMENT* strip : get_hssi_elements_by_type(l_any(DEV_ELEMENT_HSSI_STRIP))) {
         VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY key;
         strip->get_element_phys_impl_type(key);
         strip->set_enum_data(strip_key, static_cast<int>(key.phys_impl));

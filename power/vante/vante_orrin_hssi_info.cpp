@@ -11,6 +11,7 @@
 #include "hostlib_devicetext/dstr_voltage_option.h"
 #include "hostlib_hierarchy/hdb.h"
 #include "hostlib_program/cmp_facade.h"
+#include "power/vante/vante_hssi_keys.h"
 #include "power/vante/vante_hssi_strip_match.h"
 #include "power/vante/vante_internal.h"
 #include "power/vante/vante_library.h"
@@ -25,52 +26,12 @@ namespace {
 typedef VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY KEY;
 typedef VANTE_HSSI_INFO_HELPERS HELPERS;
 
-KEY l_key(int element, int phys_impl) {
-    return KEY(static_cast<DEV_ELEMENT_ENUM>(element), static_cast<DEV_PHYS_IMPL_ENUM>(phys_impl));
-}
-KEY l_any(int element) {
-    return l_key(element, VANTE_HSSI_ANY_PHYS_IMPL);
-}
-DEV_POWER_HSSI_BOOL_DATA_ENUM l_b(int k) {
-    return static_cast<DEV_POWER_HSSI_BOOL_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_INT_DATA_ENUM l_i(int k) {
-    return static_cast<DEV_POWER_HSSI_INT_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_ENUM_DATA_ENUM l_e(int k) {
-    return static_cast<DEV_POWER_HSSI_ENUM_DATA_ENUM>(k);
-}
-DEV_POWER_SUPPLY_ENUM l_supply(int s) {
-    return static_cast<DEV_POWER_SUPPLY_ENUM>(s);
-}
-
-// Whether a datum is valid and true.
-bool l_true(const VANTE_HSSI_ELEMENT* e, int k) {
-    return e->is_valid_bool_enum(l_b(k)) && e->get_bool_data(l_b(k));
-}
-
-// The element's children / associated elements of a kind (any implementation); none when the
-// family's map has no such type.
-VANTE_HSSI_ELEMENT::ELEMENT_LIST l_kids(VANTE_HSSI_ELEMENT* e, int kind) {
-    if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(kind)))
-        return VANTE_HSSI_ELEMENT::ELEMENT_LIST();
-    return e->get_child_elements(l_any(kind));
-}
+// The element's associated elements of a kind (any implementation); none when the family's map
+// has no such type.
 VANTE_HSSI_ELEMENT::ELEMENT_LIST l_associated(VANTE_HSSI_ELEMENT* e, int kind) {
     if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(kind)))
         return VANTE_HSSI_ELEMENT::ELEMENT_LIST();
     return e->get_associated_elements(l_any(kind));
-}
-
-DEV_DIE_INFO* l_checked_die(DEV_DEVICE* device) {
-    if (!(device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
-    DEV_DIE_INFO* die_info = device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    if (!(die_info->get_dygr_die_info() != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
-    return die_info;
 }
 
 } // namespace
@@ -84,11 +45,8 @@ VANTE_ORRIN_HSSI_INFO& VANTE_ORRIN_HSSI_INFO::operator=(const VANTE_ORRIN_HSSI_I
 }
 
 void VANTE_ORRIN_HSSI_INFO::build_hssi_info_from_device_database(DEV_DEVICE* device) {
-    DEV_DIE_INFO* die_info = l_checked_die(device);
-    DYGR_PLACE_INFO* place_info = die_info->get_dygr_die_info()->get_place_info();
-    if (!(place_info != nullptr))
-        VANTE_INTERNAL_ERROR("place_info != NULL");
-    VANTE_INTERNAL_CHECK(place_info->is_data_loaded());
+    DYGR_PLACE_INFO* place_info = vante_hssi_checked_place_info(device, VANTE_SOURCE_PATH);
+    DEV_DIE_INFO* die_info = device->get_die_info();
 
     const bool loaded_here = !die_info->is_data_loaded(1);
     if (loaded_here)
@@ -189,7 +147,7 @@ void VANTE_ORRIN_HSSI_INFO::fill_in_hssi_info_from_cdb_atom_hssi_cmu(VANTE_HSSI_
 }
 
 void VANTE_ORRIN_HSSI_INFO::set_bonded_and_unbonded_element_info(DEV_DEVICE* device) {
-    const DEV_DIE_INFO* die_info = l_checked_die(device);
+    const DEV_DIE_INFO* die_info = vante_hssi_checked_die_info(device, VANTE_SOURCE_PATH);
     for (VANTE_HSSI_ELEMENT* element : get_hssi_elements()) {
         KEY key;
         element->get_element_phys_impl_type(key);

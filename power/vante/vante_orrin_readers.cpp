@@ -8,6 +8,7 @@
 #include "hostlib_device/dev_device.h"
 #include "hostlib_devicegraph/dygr.h"
 #include "power/vante/vante_hssi_element.h"
+#include "power/vante/vante_hssi_keys.h"
 #include "power/vante/vante_internal.h"
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_sa_data.h"
@@ -24,39 +25,6 @@ namespace {
 
 typedef VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY KEY;
 typedef VANTE_HSSI_ELEMENT::ELEMENT_LIST ELEMENT_LIST;
-
-KEY l_key(int element, int phys_impl) {
-    return KEY(static_cast<DEV_ELEMENT_ENUM>(element), static_cast<DEV_PHYS_IMPL_ENUM>(phys_impl));
-}
-KEY l_any(int element) {
-    return l_key(element, VANTE_HSSI_ANY_PHYS_IMPL);
-}
-DEV_POWER_HSSI_BOOL_DATA_ENUM l_b(int k) {
-    return static_cast<DEV_POWER_HSSI_BOOL_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_INT_DATA_ENUM l_i(int k) {
-    return static_cast<DEV_POWER_HSSI_INT_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_ENUM_DATA_ENUM l_e(int k) {
-    return static_cast<DEV_POWER_HSSI_ENUM_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_DOUBLE_DATA_ENUM l_d(int k) {
-    return static_cast<DEV_POWER_HSSI_DOUBLE_DATA_ENUM>(k);
-}
-DEV_POWER_HSSI_ITERM_DATA_ENUM l_it(int k) {
-    return static_cast<DEV_POWER_HSSI_ITERM_DATA_ENUM>(k);
-}
-
-// The element's children of a kind (any implementation); none when the map has no such type.
-ELEMENT_LIST l_kids(VANTE_HSSI_ELEMENT* e, int kind) {
-    if (!VANTE_HSSI_ELEMENT::element_phys_impl_key_exists(l_any(kind)))
-        return ELEMENT_LIST();
-    return e->get_child_elements(l_any(kind));
-}
-
-CDB_ATOM_ITERM* l_in(CDB_ATOM_NODE* atom, int port) {
-    return atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), 0);
-}
 
 // The common ending of a reader.
 void l_finish(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE* atom, CDB_ATOM_ITERM* clock) {
@@ -431,13 +399,7 @@ void VANTE_ORRIN_READERS::calibration_block(VANTE_HSSI_ELEMENT* e, CDB_ATOM_NODE
 
 void VANTE_ORRIN_READERS::create_fake_channel_elements(DEV_DEVICE* device,
                                                        VANTE_HSSI_ELEMENT_PHYS_IMPL_KEY& quad_key) {
-    if (!(device != nullptr))
-        VANTE_INTERNAL_ERROR("dev_device != NULL");
-    DEV_DIE_INFO* die_info = device->get_die_info();
-    if (!(die_info != nullptr))
-        VANTE_INTERNAL_ERROR("die_info != NULL");
-    if (!(die_info->get_dygr_die_info() != nullptr))
-        VANTE_INTERNAL_ERROR("dygr_die_info != NULL");
+    DEV_DIE_INFO* die_info = vante_hssi_checked_die_info(device, VANTE_SOURCE_PATH);
     const DYGR_DIE_INFO* graph = die_info->get_dygr_die_info();
     VANTE_INTERNAL_CHECK(die_info->is_data_loaded(DEV_DIE_INFO_TYPE_PLACE));
     const KEY channel_any = l_any(779);

@@ -6,6 +6,7 @@
 #include "hostlib_devicetext/dstr.h"
 #include "hostlib_reports/msg.h"
 #include "power/vante/vante_hssi_element.h"
+#include "tests/models/hssi_family_test.h"
 #include "testsupport/host_test.h"
 
 #include <memory>
@@ -29,26 +30,8 @@ std::vector<std::pair<int, int>> l_types() {
     return types;
 }
 
-class HssiElementTypeMapTest : public HostTest {
-protected:
-    void TearDown() override {
-        // A family of no strip pass with an empty table empties the map.
-        MAP::create_element_type_map(make_device(58, {}));
-        MAP::s_user_family = DEV_FAMILY_INVALID;
-        HostTest::TearDown();
-    }
-
-    DEV_DEVICE* make_device(int family, std::vector<std::vector<int>> rows) {
-        m_devices.push_back(std::make_unique<DEV_DEVICE>());
-        DEV_DEVICE* device = m_devices.back().get();
-        device->hb_basic_info()->hb_set_family_enum(static_cast<DEV_FAMILY_ENUM>(family));
-        device->hb_basic_info()->hb_set_2d_int(DEV_BASIC_INFO_2D_INT_POWER_HSSI_ELEMENTS,
-                                               std::move(rows));
-        return device;
-    }
-
-    std::vector<std::unique_ptr<DEV_DEVICE>> m_devices; // devices of the test, owned
-};
+// Each test ends with the map emptied again.
+class HssiElementTypeMapTest : public HB_TYPE_MAP_TEST {};
 
 TEST_F(HssiElementTypeMapTest, TypesFromTable20) {
     struct CASE {

@@ -519,6 +519,10 @@ TEST_F(TolvanvHssiInfoTest, InternalErrorsNameTheFamilySource) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.path);
+        // The build's device checks, which the base's build makes too.
+        EXPECT_INTERNAL_ERROR(c.model->build_hssi_info_from_device_database(nullptr),
+                              "dev_device != NULL");
+        EXPECT_EQ(c.path, MSG_INTERNAL_ERROR::hb_last().file);
         c.model->build_hssi_info_from_device_database(m_device.get());
         CDB_ATOM_NODE* atom = m_design->add_node(7, {});
         EXPECT_INTERNAL_ERROR(c.fill(c.model, nullptr, atom), "hssi_element != NULL");
