@@ -1,7 +1,9 @@
 // Speed of the VCD road in MB/s of one VCD file: BM_ParseAndCollect scans, parses and collects
 // it into an activity store on a design whose names match it (the whole scan job); BM_ParseOnly
 // runs the scanner and parser alone; both run with the fast road of the value-change section
-// (fast_road:1) and by the generated scanner and parser alone (fast_road:0); BM_FastRoadScanOnly runs the fast road of the value-change section alone over the
+// (fast_road:1) and by the generated scanner and parser alone (fast_road:0), BM_ParseAndCollect
+// also with the collector's step-by-step accounting (lean:0) beside its lean one (lean:1);
+// BM_FastRoadScanOnly runs the fast road of the value-change section alone over the
 // file in 1 MiB blocks with a sink that does nothing (the lines it hands over are stepped over
 // and counted); BM_NewlineCount counts its newlines in 64 KB blocks (what `wc -l` does), the floor
 // of reading it at all. The file is the one named by VANTE_BENCH_VCD (for example one written by
@@ -260,7 +262,7 @@ void l_build_design(HB_DESIGN& design, const std::string& path) {
 // Reads the file once into a fresh store: collector construction (name links), scan, parse,
 // accounting and the result store.
 bool l_read_once(HB_DESIGN& design, const std::string& path, std::uint64_t lines,
-                 bool fast_road) {
+                 bool fast_road, bool lean) {
     VANTE_SA_DATA store(design.chip_entry(), design.cap());
     VANTE_INPUT_FILE_MANAGER* manager = vante_create_vante_input_file_manager(design.facade());
     MEM_STL_VECTOR<MEM_STL_STRING> names;
@@ -275,6 +277,7 @@ bool l_read_once(HB_DESIGN& design, const std::string& path, std::uint64_t lines
         VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR(file, path.c_str(), lines, &lexer,
                                                        design.facade(), &store, false);
     collector->set_fast_road(fast_road);
+    collector->set_lean_accounting(lean);
     const bool parsed = vante_vcd_parse(&lexer, collector);
     const bool stored = collector->store_signal_activity();
     collector->process_end_of_dump();
@@ -390,7 +393,7 @@ void BM_ParseAndCollect(benchmark::State& state) {
     vante_lib_set_cmp_facade(design.facade());
     const std::uint64_t lines = l_count_newlines(path);
     for (auto _ : state) {
-        if (!l_read_once(design, path, lines, state.range(0) != 0))
+        if (!l_read_once(design, path, lines, state.range(0) != 0, state.range(1) != 0))
             state.SkipWithError("the VCD file did not read");
     }
     vante_lib_set_cmp_facade(nullptr);
@@ -399,9 +402,10 @@ void BM_ParseAndCollect(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = l_peak_rss_mb();
 }
 BENCHMARK(BM_ParseAndCollect)
-    ->ArgName("fast_road")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"fast_road", "lean"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

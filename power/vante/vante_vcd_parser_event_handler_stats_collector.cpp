@@ -61,6 +61,29 @@ struct WEIGHT_INDEX {
 };
 constexpr WEIGHT_INDEX l_weight_index = WEIGHT_INDEX();
 
+// The lean accounting's tables. A quantity a step does not add to takes +0.0, which leaves the
+// sum as it was: every sum starts at +0.0 and only takes products of non-negative finite
+// elapsed times, so none is ever -0.0, the one value +0.0 would change. A factor of 1.0 or 2.0
+// gives the same product as the plain step's elapsed and 2.0 * elapsed.
+// The share of an interval in the known time (row 0) and in the unknown time (row 1), by the
+// record's unknown flag.
+constexpr double l_time_share[2][2] = {{1.0, 0.0}, {0.0, 1.0}};
+// The factor of an interval in the weighted high time by the unknown flag (row) and the value's
+// weight index (column): 2 at '1', 1 at 'Z', nothing at '0', nothing while unknown.
+constexpr double l_high_factor[2][4] = {{0.0, 2.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 0.0}};
+
+// The level of a scalar or vector digit (vante_vcd_digit_level), as a table.
+struct DIGIT_LEVEL {
+    char of[256];
+    constexpr DIGIT_LEVEL() : of() {
+        for (unsigned c = 0; c < 256; ++c)
+            of[c] = static_cast<char>(c);
+        of[static_cast<unsigned char>('x')] = 'X';
+        of[static_cast<unsigned char>('z')] = 'Z';
+    }
+};
+constexpr DIGIT_LEVEL l_digit_level = DIGIT_LEVEL();
+
 inline double l_weight(char from, char to) {
     return l_weights[l_weight_index.of[static_cast<unsigned char>(from)]]
                     [l_weight_index.of[static_cast<unsigned char>(to)]];
@@ -536,6 +559,38 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account(oterm_signal
     return true;
 }
 
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_account(oterm_signal_info* record,
+                                                                         char new_value) {
+    // The operations of account on every sum in the same order, with the value's branches read
+    // from the tables above.
+    const double elapsed = m_current_simulation_time - record->last_change_time;
+    if (elapsed < 0.0) {
+        post_and_delete_message(vante_msg_non_positive_elapsed_time(l_current_line_text().c_str()),
+                                nullptr);
+        return false;
+    }
+    const unsigned unknown = record->value_unknown ? 1u : 0u;
+    const unsigned value = l_weight_index.of[static_cast<unsigned char>(record->value)];
+    if (m_in_time_window) {
+        record->unknown_time += l_time_share[unknown][1] * elapsed;
+        record->known_time += l_time_share[unknown][0] * elapsed;
+        record->weighted_high_time += l_high_factor[unknown][value] * elapsed;
+        const double weight =
+            l_weights[l_weight_index.of[static_cast<unsigned char>(record->previous_value)]][value];
+        record->transitions += weight;
+        const oterm_signal_info* enable = record->output_enable_info;
+        if (enable != nullptr && enable->value != '0')
+            record->output_enabled_transitions += weight;
+    }
+    record->previous_value = record->value;
+    record->previous_value_unknown = record->value_unknown;
+    const bool to_unknown = new_value == 'X';
+    record->value = to_unknown ? record->value : new_value;
+    record->value_unknown = to_unknown;
+    record->last_change_time = m_current_simulation_time;
+    return true;
+}
+
 inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::set_current_time(
     double time, VANTE_VCD_FEMTOSECONDS femtoseconds) {
     m_current_simulation_time = time;
@@ -579,9 +634,10 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::flush_pending_changes() {
 
 inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain(u32 index, char value) {
     oterm_signal_info* const records = m_oterm_signal_infos.data();
+    const bool lean = m_lean_accounting && !m_glitch_filtering;
     for (;;) {
         oterm_signal_info* record = records + index;
-        if (!account(record, value, false))
+        if (!(lean ? lean_account(record, value) : account(record, value, false)))
             return false;
         const u32 next = record->next_same_code_index;
         if (next == index)
@@ -785,7 +841,9 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::vector_change(const char* c
     if (lookup_code(code, &view)) {
         const char* digits = value + 1;
         const std::size_t n = value_length - 1;
-        if (view.width != 0) {
+        if (view.width != 0 && m_lean_accounting) {
+            ok = lean_vector_change(view, digits, n);
+        } else if (view.width != 0) {
             for (u32 bit = 0; bit < view.width && ok; ++bit) {
                 if (view.bit_heads[bit] != NO_RECORD)
                     ok = defer_chain(view.bit_heads[bit],
@@ -805,6 +863,44 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::vector_change(const char* c
         }
     }
     return ok;
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_vector_change(const CODE_VIEW& view,
+                                                                        const char* digits,
+                                                                        std::size_t n) {
+    // The digits are decoded once, from the right: bit k < n takes digit n - 1 - k, the bits
+    // left of the first digit its extension. The bits are accounted at once, in bit order, after
+    // the changes deferred before them, so every step comes in the order of the plain accounting
+    // and a step that fails (time ran back) stops the change at the same bit. A bit whose level
+    // stays is stepped too: leaving it out would add its interval to the sums in one piece with
+    // the next one, which rounds otherwise once the times are not whole units below 2^53 (a clip
+    // between two units, a time past 2^53), and would count its last transition and test its
+    // output enable at a later step.
+    flush_pending_changes();
+    const u32* const heads = view.bit_heads;
+    const u32 width = view.width;
+    const oterm_signal_info* const records = m_oterm_signal_infos.data();
+    for (u32 bit = 0; bit < width; ++bit) {
+        if (heads[bit] != NO_RECORD)
+            __builtin_prefetch(records + heads[bit], 1);
+    }
+    const u32 direct = n < width ? static_cast<u32>(n) : width;
+    const char* digit = digits + n;
+    u32 bit = 0;
+    for (; bit < direct; ++bit) {
+        --digit;
+        if (heads[bit] != NO_RECORD &&
+            !account_chain(heads[bit], l_digit_level.of[static_cast<unsigned char>(*digit)]))
+            return false;
+    }
+    if (bit < width) {
+        const char extension = vante_vcd_vector_bit_level(digits, n, n);
+        for (; bit < width; ++bit) {
+            if (heads[bit] != NO_RECORD && !account_chain(heads[bit], extension))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_vector_value_change(

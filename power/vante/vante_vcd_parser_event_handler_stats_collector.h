@@ -162,6 +162,12 @@ public:
     // Resets the per-file state (records, columns, code maps, window), then the base's state.
     void process_end_of_dump() override;
 
+    // The accounting of value changes: lean (the default) or step by step, the plain form the
+    // lean one is checked against. Both leave the same records, bit for bit; glitch filtering
+    // always goes step by step.
+    void set_lean_accounting(bool on) { m_lean_accounting = on; }
+    bool get_lean_accounting() const { return m_lean_accounting; }
+
     // After each parse, also a failed one: the final accounting up to the window's end, the
     // name-matching files when vante_output_vcd_name_matching_info is on, then the values of
     // every matched terminal and the file's toggle and unknown-state percentages. False only when
@@ -186,6 +192,8 @@ protected:
     // 'X'); keep_value carries the present value instead. False with 222012 when time ran
     // backwards. Internal error "oterm_info != 0" for null.
     bool account_signal_interval(oterm_signal_info* oterm_info, char new_value, bool keep_value);
+    // Accounts every deferred change, in arrival order.
+    void flush_pending_changes();
     // Links each pad-output record to the record of its output enable's driver.
     void link_output_enable_infos();
     // Gives a new record its initial values (and its smallest fan-out delay with glitch
@@ -230,6 +238,10 @@ private:
 
     // One accounting step (account_signal_interval without its null check).
     bool account(oterm_signal_info* record, char new_value, bool keep_value);
+    // The lean form of account(record, new_value, false) without glitch filtering.
+    bool lean_account(oterm_signal_info* record, char new_value);
+    // The lean accounting of a vector value's digits (n of them) on the bits of a code.
+    bool lean_vector_change(const CODE_VIEW& view, const char* digits, std::size_t n);
     // Accounts new_value for every record of the chain starting at index; stops at a failure.
     bool account_chain(u32 index, char new_value);
     // Moves the current time, in VCD units and femtoseconds (and the latest time of the file).
@@ -237,8 +249,6 @@ private:
     // Accounts new_value for the chain at index now, or (while time has never run back, so no
     // step can fail) after a few more changes, its records fetched meanwhile.
     bool defer_chain(u32 index, char new_value);
-    // Accounts every deferred change, in arrival order.
-    void flush_pending_changes();
     // Accounts every record with its present value; stops at a failure.
     bool account_all_records();
     // Builds the compiled view of the three code maps; they change only with declarations, so
@@ -268,6 +278,7 @@ private:
     bool m_code_table_valid = false;           // the view matches the code maps
     MEM_STL_VECTOR<u32> m_long_code_bit_heads; // bit heads of the last long code looked up
     bool m_vector_on_scalar_reported = false;  // the file's first vector value on a scalar
+    bool m_lean_accounting = true;             // value changes take the lean accounting
     // A change whose accounting is deferred: its chain and value.
     struct PENDING_CHANGE {
         u32 index;  // head of the chain
