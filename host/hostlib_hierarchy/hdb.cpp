@@ -113,6 +113,15 @@ MGR_CHILD_INDEXES& l_child_indexes() {
     return *s_indexes;
 }
 
+// The index of the name searched last, which the searches of a file's lines, mostly below one
+// name after another, find again without looking it up; cleared with its manager's entry.
+struct LAST_CHILD_INDEX {
+    const HDB_NAME_MGR* m_mgr = nullptr;      // manager of the name
+    const HDB_INSTANCE_NAME* m_name = nullptr; // the name
+    CHILD_INDEX* m_index = nullptr;           // its index, in l_child_indexes()
+};
+LAST_CHILD_INDEX s_last_child_index;
+
 // The default manager; made on first use and never destroyed, so that it outlives every user.
 HDB_NAME_MGR* l_default_name_mgr() {
     static HDB_NAME_MGR* s_default = new HDB_NAME_MGR();
@@ -164,7 +173,9 @@ HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_in_children(const char* text) const {
         }
         return nullptr;
     }
-    CHILD_INDEX& index = l_child_indexes()[m_mgr][this];
+    if (s_last_child_index.m_name != this || s_last_child_index.m_mgr != m_mgr)
+        s_last_child_index = LAST_CHILD_INDEX{m_mgr, this, &l_child_indexes()[m_mgr][this]};
+    CHILD_INDEX& index = *s_last_child_index.m_index;
     if (index.m_indexed < m_children.size()) {
         index.m_first.reserve(m_children.size());
         for (size_t i = index.m_indexed; i < m_children.size(); ++i) {
@@ -244,6 +255,8 @@ HDB_INSTANCE_NAME* HDB_NAME_MGR::hb_find_path(const char* path) const {
 }
 
 void HDB_NAME_MGR::hb_clear() {
+    if (s_last_child_index.m_mgr == this)
+        s_last_child_index = LAST_CHILD_INDEX();
     l_child_indexes().erase(this);
     for (HDB_INSTANCE_NAME* name : m_names)
         delete name;

@@ -65,29 +65,44 @@ void l_write_six_digits(char* out, unsigned value) {
 // nearest, ties to even, with the decimal exponent of the first digit; false when the exact
 // quotient needs more than 128 bits (very small magnitudes).
 bool l_six_digits(unsigned m, int e, unsigned* digits, int* exponent) {
-    // 2^(e + 23) <= value < 2^(e + 24); log10(2) ~ 0.30103 gives a first guess of the exponent.
-    int guess = static_cast<int>(std::floor((e + 23) * 0.30102999566398120));
+    // log2(value) lies near e + 23 + (m / 2^23 - 1), within 0.09; times log10(2) it gives a first
+    // guess of the decimal exponent, which the quotient then confirms or moves by one.
+    const double binary_logarithm = e + 22 + static_cast<double>(m) / 8388608.0;
+    int guess = static_cast<int>(std::floor(binary_logarithm * 0.30102999566398120));
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int scale = guess - 5; // digits = value / 10^scale
         L_U128 numerator = m;
         L_U128 denominator = 1;
+        const int shift = e >= 0 ? 0 : -e; // the denominator's power of two
         if (e >= 0)
             numerator <<= e;
-        else if (-e <= 126)
-            denominator <<= -e;
+        else if (shift <= 126)
+            denominator <<= shift;
         else
             return false;
         if (scale >= 0) {
             if (scale >= L_POWERS_OF_TEN::l_count ||
-                denominator > ~L_U128(0) / l_powers_of_ten.m_value[scale])
+                (shift > 0 && (l_powers_of_ten.m_value[scale] >> (128 - shift)) != 0))
                 return false;
-            denominator *= l_powers_of_ten.m_value[scale];
+            denominator = l_powers_of_ten.m_value[scale] << shift;
         } else {
             if (-scale > 30)
                 return false;
             numerator *= l_powers_of_ten.m_value[-scale]; // below 2^24 * 10^30 < 2^124
         }
-        L_U128 quotient = numerator / denominator;
+        // Most values need no more than 64 bits, whose division is far cheaper.
+        L_U128 quotient = 0;
+        L_U128 remainder = 0;
+        if ((numerator >> 64) == 0) {
+            const auto narrow_numerator = static_cast<unsigned long long>(numerator);
+            const auto narrow_denominator = static_cast<unsigned long long>(denominator);
+            quotient = (denominator >> 64) == 0 ? narrow_numerator / narrow_denominator : 0;
+            remainder = (denominator >> 64) == 0 ? narrow_numerator % narrow_denominator
+                                                 : numerator;
+        } else {
+            quotient = numerator / denominator;
+            remainder = numerator - quotient * denominator;
+        }
         if (quotient < 100000u) {
             --guess;
             continue;
@@ -96,7 +111,6 @@ bool l_six_digits(unsigned m, int e, unsigned* digits, int* exponent) {
             ++guess;
             continue;
         }
-        const L_U128 remainder = numerator - quotient * denominator;
         const L_U128 rest = denominator - remainder;
         if (remainder > rest || (remainder == rest && (quotient & 1u) != 0))
             ++quotient;
