@@ -4,10 +4,13 @@
 // (or vector waveform) scan, averaging over file sets. Whatever the input, the job must end
 // without an internal error, post only catalogued messages, leave every value in its range and
 // consistent with its flags, leave no tracked block behind, and a Signal Activity File written
-// from the result must read back into the same values (its rewrite is the same file).
+// from the result must read back into the same values and source flags (its rewrite is the same
+// file but for the flags that a reader does not take).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -108,7 +111,27 @@ void l_check_store(const VANTE_SA_DATA& store) {
     }
 }
 
-// The file with the lines that change from write to write (its name, date and writer) left out.
+// The mask of a signal line with only the flags a reader takes from a file: the four hard
+// sources (bits 0 to 3, as the writer defines them). The soft sources and the clipping marker
+// are written but count nowhere when read.
+std::string l_source_flags_only(const std::string& line) {
+    const size_t name = line.find_first_not_of(' ');
+    if (name == 0 || name == std::string::npos)
+        return line;
+    const size_t mask = line.find(" 0x", name);
+    if (mask == std::string::npos)
+        return line;
+    const size_t end = line.find(' ', mask + 1);
+    if (end == std::string::npos)
+        return line;
+    const unsigned long bits = std::strtoul(line.c_str() + mask + 3, nullptr, 16);
+    char text[32];
+    std::snprintf(text, sizeof text, " 0x%lx", bits & 0xfUL);
+    return line.substr(0, mask) + text + line.substr(end);
+}
+
+// The file with the lines that change from write to write (its name, date and writer) left out
+// and the masks of its signal lines cut to the flags a reader takes.
 std::string l_masked(const std::string& text) {
     std::string masked;
     size_t begin = 0;
@@ -118,7 +141,7 @@ std::string l_masked(const std::string& text) {
         const std::string line = text.substr(begin, end - begin);
         if (line.rfind("# Signal Activity File Name:", 0) != 0 &&
             line.rfind("# Created On:", 0) != 0 && line.rfind("# Created By:", 0) != 0)
-            masked += line;
+            masked += l_source_flags_only(line);
         begin = end;
     }
     return masked;
