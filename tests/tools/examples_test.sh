@@ -6,21 +6,8 @@
 #   examples_test.sh <vante_run> <case>     cases: hierarchy rtl gate generate window coverage
 set -uo pipefail
 
-tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-case_name=$2
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-data=$here/data
+source "$(dirname "$0")/e2e_common.sh" "$@"
 dual=$root/examples/dual
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # run <name> <args...>: runs the tool, which must succeed, with its output in <name>.out/.err.
 run() {

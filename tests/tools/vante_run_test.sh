@@ -8,21 +8,8 @@
 # VANTE_UPDATE_GOLDEN=1 rewrites the golden files instead of comparing; review the diff.
 set -uo pipefail
 
-tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-case_name=$2
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-data=$here/data
+source "$(dirname "$0")/e2e_common.sh" "$@"
 sample=$root/examples/sample
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # run <name> <expected status> <args...>: runs the tool with stdout and stderr in files named
 # after the run; a status of 128 or more (a signal) is always a failure.
