@@ -85,6 +85,25 @@ bool l_trailing_clk_bit(const MEM_STL_STRING& name, size_t* base_length, long lo
     return true;
 }
 
+// The bit a design name ends with as "[bit" without its closing bracket (the form a VCD name
+// holding "clk[" before its end is looked up in: "a_clk0]b[7" for "aclk[0]b[7]"), and the length of
+// the name up to and with its "["; false else.
+bool l_trailing_open_bit(const MEM_STL_STRING& name, size_t* base_length, long long* bit) {
+    size_t at = name.size();
+    while (at > 0 && name[at - 1] >= '0' && name[at - 1] <= '9')
+        --at;
+    if (at == name.size() || name.size() - at > 18)
+        return false;
+    const size_t digits = at;
+    if (at > 0 && name[at - 1] == '-')
+        --at;
+    if (at == 0 || name[at - 1] != '[')
+        return false;
+    *bit = std::strtoll(name.c_str() + at, nullptr, 10);
+    *base_length = at;
+    return digits > 0;
+}
+
 // Adds the bits of the range [low, high] listed under key to candidates.
 void l_add_bits(const BXT_HASH<MEM_STL_STRING, MEM_STL_VECTOR<long long>>& bus_bits,
                 const MEM_STL_STRING& key, long long low, long long high,
@@ -724,7 +743,8 @@ VANTE_VCD_PARSER_EVENT_HANDLER::child_bus_bits(const HDB_INSTANCE_NAME* instance
         size_t base_length = 0;
         long long bit = 0;
         if (l_trailing_bit(name, &base_length, &bit) ||
-            l_trailing_clk_bit(name, &base_length, &bit))
+            l_trailing_clk_bit(name, &base_length, &bit) ||
+            l_trailing_open_bit(name, &base_length, &bit))
             bus_bits[name.substr(0, base_length)].push_back(bit);
     }
     return bus_bits;
@@ -734,12 +754,19 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER::collect_candidate_bits(
     const MEM_STL_STRING& reference, long long low, long long high,
     MEM_STL_VECTOR<long long>* candidates) {
     candidates->clear();
-    // A name holding "clk[" before its end is looked up in a form no bus index knows.
-    const size_t clk = reference.rfind("clk[");
-    if (high - low + 1 <= l_narrow_range_bits || clk != MEM_STL_STRING::npos)
+    if (high - low + 1 <= l_narrow_range_bits)
         return false;
+    // The clock-bit form of "<reference>[bit]": "clk[" at its end becomes "_clk" before the bit;
+    // "clk[" inside the reference becomes "_clk" there, and the bit keeps its "[" alone.
     const bool clk_variant =
         reference.size() >= 3 && reference.compare(reference.size() - 3, 3, "clk") == 0;
+    MEM_STL_STRING inner_variant;
+    const size_t clk = reference.rfind("clk[");
+    if (!clk_variant && clk != MEM_STL_STRING::npos) {
+        inner_variant = reference;
+        inner_variant.replace(clk, 4, "_clk");
+        inner_variant += '[';
+    }
     if (m_eda_names_valid && !m_eda_bus_bits_built) {
         // A simulation name "base[bit]", "\base[bit] " or "\base [bit]" is listed under its base
         // ("\base" for the escaped forms).
@@ -763,6 +790,13 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER::collect_candidate_bits(
             const MEM_STL_STRING path_name = m_eda_path[c] + reference;
             const MEM_STL_STRING full = lower_case ? stl_tolower(path_name) : path_name;
             l_add_bits(m_eda_bus_bits, full, low, high, candidates);
+            // Inside a named block the simulation names hold the block's name.
+            const MEM_STL_STRING& block = l_top_or_empty(m_begin_block_prefix[c]);
+            if (!block.empty()) {
+                const MEM_STL_STRING block_name = m_eda_path[c] + block + reference;
+                l_add_bits(m_eda_bus_bits, lower_case ? stl_tolower(block_name) : block_name,
+                           low, high, candidates);
+            }
             l_add_bits(m_eda_bus_bits, "\\" + full, low, high, candidates);
             const size_t bracket = full.find('[');
             if (bracket != MEM_STL_STRING::npos)
@@ -781,6 +815,8 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER::collect_candidate_bits(
             if (clk_variant)
                 l_add_bits(bus_bits, *prefix + reference.substr(0, reference.size() - 3) + "_clk",
                            low, high, candidates);
+            if (!inner_variant.empty())
+                l_add_bits(bus_bits, *prefix + inner_variant, low, high, candidates);
         }
     }
     std::sort(candidates->begin(), candidates->end());

@@ -279,6 +279,25 @@ TEST_F(VcdStatsCollectorTest, WideRangesFindTheBitsOfTheSimulationNames) {
     });
 }
 
+// A wide range whose name holds "clk[" before its end is looked up only at the design's bits too,
+// in both forms: the name as written and the clock-bit form ("s_clk0]x[700" for "sclk[0]x[700]").
+TEST_F(VcdStatsCollectorTest, WideRangesFindClockBitForms) {
+    HB_DESIGN design;
+    CDB_ATOM_NODE* variant_atom = design.add_node(HB_ATOM_TYPE_LCELL, {HB_KIND_CLK_VARIANT});
+    CDB_ATOM_OTERM* variant =
+        design.add_oterm(variant_atom, HB_OPORT_COMBOUT, 0, design.name("u1|s_clk0]x[700"));
+    CDB_ATOM_OTERM* plain = design.add_ff("u1|sclk[0]x[900]").q;
+    std::unique_ptr<VANTE_SA_DATA> store = l_make_store(design, {"a.vcd"});
+    SCAN scan(design, store.get());
+    // Bits 900 and 700 are 1, every other bit 0, for the whole 100 ns.
+    const std::string value = "b1" + std::string(199, '0') + "1" + std::string(700, '0');
+    EXPECT_TRUE(scan.read(0, l_vcd("$scope module u1 $end\n"
+                                   "$var wire 4096 ! sclk[0]x [4095:0] $end\n$upscope $end\n",
+                                   "#0\n" + value + " !\n#100\n")));
+    l_expect_activity(store->get_output_signal_data(variant), 1.0, 0);
+    l_expect_activity(store->get_output_signal_data(plain), 1.0, 0);
+}
+
 // Extended-VCD ports: drive states, high impedance and unknown states.
 TEST_F(VcdStatsCollectorTest, PortStates) {
     HB_DESIGN design;
