@@ -68,9 +68,9 @@ bool l_trailing_bit(const MEM_STL_STRING& name, size_t* base_length, long long* 
     return true;
 }
 
-// The bit a design name of a clock bit ends with as "_clk" and the bit's digits (the form a VCD
-// name "clk[bit]" is also looked up in), and the length of the name up to "_clk"; false else.
-bool l_trailing_clk_bit(const MEM_STL_STRING& name, size_t* base_length, long long* bit) {
+// The decimal number a name ends with (1 to 18 digits, with one "-" before them), and where it
+// starts; false when the name ends with no digit or too many.
+bool l_trailing_number(const MEM_STL_STRING& name, size_t* start, long long* value) {
     size_t at = name.size();
     while (at > 0 && name[at - 1] >= '0' && name[at - 1] <= '9')
         --at;
@@ -78,9 +78,17 @@ bool l_trailing_clk_bit(const MEM_STL_STRING& name, size_t* base_length, long lo
         return false;
     if (at > 0 && name[at - 1] == '-')
         --at;
-    if (at < 4 || name.compare(at - 4, 4, "_clk") != 0)
+    *value = std::strtoll(name.c_str() + at, nullptr, 10);
+    *start = at;
+    return true;
+}
+
+// The bit a design name of a clock bit ends with as "_clk" and the bit's digits (the form a VCD
+// name "clk[bit]" is also looked up in), and the length of the name up to "_clk"; false else.
+bool l_trailing_clk_bit(const MEM_STL_STRING& name, size_t* base_length, long long* bit) {
+    size_t at = 0;
+    if (!l_trailing_number(name, &at, bit) || at < 4 || name.compare(at - 4, 4, "_clk") != 0)
         return false;
-    *bit = std::strtoll(name.c_str() + at, nullptr, 10);
     *base_length = at;
     return true;
 }
@@ -89,19 +97,11 @@ bool l_trailing_clk_bit(const MEM_STL_STRING& name, size_t* base_length, long lo
 // holding "clk[" before its end is looked up in: "a_clk0]b[7" for "aclk[0]b[7]"), and the length of
 // the name up to and with its "["; false else.
 bool l_trailing_open_bit(const MEM_STL_STRING& name, size_t* base_length, long long* bit) {
-    size_t at = name.size();
-    while (at > 0 && name[at - 1] >= '0' && name[at - 1] <= '9')
-        --at;
-    if (at == name.size() || name.size() - at > 18)
+    size_t at = 0;
+    if (!l_trailing_number(name, &at, bit) || at == 0 || name[at - 1] != '[')
         return false;
-    const size_t digits = at;
-    if (at > 0 && name[at - 1] == '-')
-        --at;
-    if (at == 0 || name[at - 1] != '[')
-        return false;
-    *bit = std::strtoll(name.c_str() + at, nullptr, 10);
     *base_length = at;
-    return digits > 0;
+    return true;
 }
 
 // Adds the bits of the range [low, high] listed under key to candidates.

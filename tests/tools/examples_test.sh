@@ -152,7 +152,4 @@ coverage)
     ;;
 esac
 
-if [ "$failures" -ne 0 ]; then
-    echo "$case_name: $failures failure(s)" >&2
-    exit 1
-fi
+finish
