@@ -893,7 +893,7 @@ u32 VANTE_VCD_PARSER_EVENT_HANDLER::match_declared_bits(const char* type_text, u
                 bits->push_back({oterm, file_id, digit, walk_depth(c)});
         }
     }
-    return static_cast<u32>(width);
+    return width == 1 ? 0 : static_cast<u32>(width);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER::claim_terminal(const DECLARED_BIT& bit, u32 position,

@@ -252,7 +252,9 @@ protected:
     // width; otherwise the reference name with its index text is matched as one signal and the
     // answer is 0. A leading backslash of the name is skipped. Only the bits the design has under
     // the name are looked up, so a wide range costs what the design's bus costs. A width above
-    // VANTE_VCD_MAX_RANGE_BITS matches nothing (a debug line says so) and answers 0.
+    // VANTE_VCD_MAX_RANGE_BITS matches nothing (a debug line says so) and answers 0. A one-bit
+    // range ("n[0:0]", as synthesis names nets) keeps its bit name but answers 0 too: simulators
+    // write its changes as scalar values.
     u32 match_declared_bits(const char* type_text, u32 size, const char* reference_name,
                             const char* index_text, MEM_STL_VECTOR<DECLARED_BIT>* bits);
     // The bits of the range [low, high] that some column may find under reference + "[bit]",

@@ -815,14 +815,8 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lookup_code(const ch
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_change(const char* code, char value) {
     CODE_VIEW view;
-    if (!lookup_code(code, &view))
-        return true;
-    if (view.scalar_head != NO_RECORD)
+    if (lookup_code(code, &view) && view.scalar_head != NO_RECORD)
         return defer_chain(view.scalar_head, vante_vcd_digit_level(value));
-    // A one-bit vector declared with a range ("q[0:0]") whose changes the simulator writes as
-    // scalar values: the value is its only bit.
-    if (view.width == 1 && view.bits >= 1 && view.bit_heads[0] != NO_RECORD)
-        return defer_chain(view.bit_heads[0], vante_vcd_digit_level(value));
     return true;
 }
 

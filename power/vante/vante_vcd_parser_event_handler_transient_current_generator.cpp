@@ -160,12 +160,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_TRANSIENT_CURRENT_GENERATOR::process_scalar_
     char* identifier_code, char* value) {
     bool ok = true;
     u32 index = 0;
-    u32 width = 0;
     if (find_scalar_signal(identifier_code, &index))
-        ok = account_chain(index, vante_vcd_digit_level(value[0]));
-    // A one-bit vector declared with a range whose changes come as scalar values.
-    else if (find_vector_size(identifier_code, &width) && width == 1 &&
-             find_vector_bit_signal(identifier_code, 0, &index))
         ok = account_chain(index, vante_vcd_digit_level(value[0]));
     // The code points into the value text.
     mem_free_wrapper(value, VANTE_MODULE_TAG);
