@@ -1,12 +1,15 @@
 // The activity scan with and without the VCD fast road, and with the collector's lean accounting
 // and its step-by-step accounting, gives the same store: every record's values (bit for bit),
-// flags and file sets, each file's percentages, the posted messages with their lines and the
-// results of the parse and the store, on the project's VCD files and on generated files with x
-// and z, vectors, reals, dump blocks, windows clipped at both ends, glitch filtering, two files
-// of one file set, time running backwards and broken lines at many points.
+// flags and file sets before and after averaging, each file record's percentages, the posted
+// messages with their lines and the results of the parse and the store, on the project's VCD
+// files and on generated files with x and z on scalars and vectors, vectors narrower and wider
+// than declared, reals, dump blocks, windows clipped at both ends and between units, glitch
+// filtering, pads with output enables, a file serving two entities, two files of one file set,
+// times past 2^52 and 2^53, time running backwards and broken lines at many points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,29 +49,42 @@ protected:
 };
 
 
-// A generated value-change section: time stamps mostly rising, scalars, vectors and reals of
-// every form, dump blocks, and now and then a broken line or a line the fast road hands over.
-std::string l_generated_changes(std::mt19937& random) {
+// A generated value-change section from time start on: time stamps mostly rising (now and then
+// repeated), scalars, vectors and reals of every form, dump blocks, and now and then a broken
+// line or a line the fast road hands over. With pads, the pads and their enable change too.
+std::string l_generated_changes(std::mt19937& random, unsigned long long start, bool pads) {
     const char* const lines[] = {
         "0!", "1!", "x\"", "z\"", "1\"", "0#", "1#", "X#", "Z'", "1'", "b1010 $", "b1 $",
         "bx0z1 $", "B0 %", "b101 %", "r1.5 &", "r-2e3 &", "rinf &", "1! ", "0!\t",
+        // Vectors with x and z, narrower and wider than declared, and repeated values.
+        "bx $", "bz $", "b1z $", "bZX01 $", "b0110 $", "b0110 $", "b110101 $", "bx1 %", "bz %",
+        "b011 %", "b1xz0x1z %", "b0 $", "b10 %", "b111 %",
         "$dumpoff\nx!\nbx $\n$end", "$dumpon\n1!\nb11 $\n$end", "$dumpall\n0#\n$end",
         "$comment some text $end", "b01\n$", "sidle &", "$dumpvars $end", "\n", "\r\n"};
+    const char* const pad_lines[] = {"0(", "1(", "x(", "z(", "0)", "1)", "z)", "x)",
+                                     "0*", "1*", "x*", "b1 (", "b10 )"};
     // Lines that fail the parse, or the dialect check, one in about 150.
     const char* const broken[] = {"r1 $end", " 1!", "1! 0\"", "junk", "#", "p0 1 2 <0",
                                   "$dumpoff\n#5\n$end", "\x01"};
-    std::string text = "#0\n$dumpvars\n0!\n0\"\n0#\nb0 $\nb0 %\nr0 &\n0'\n$end\n";
-    unsigned long long time = 0;
+    unsigned long long time = start;
+    std::string text = "#" + std::to_string(time) +
+                       "\n$dumpvars\n0!\n0\"\n0#\nb0 $\nb0 %\nr0 &\n0'\n" +
+                       (pads ? "0(\n0)\n1*\n" : "") + "$end\n";
     const int count = 5 + static_cast<int>(random() % 200);
     for (int i = 0; i < count; ++i) {
         const unsigned choice = static_cast<unsigned>(random() % 10);
         if (choice < 3) {
-            // Mostly forward; now and then backwards.
-            time = random() % 16 == 0 ? time / 2 : time + 1 + random() % 3000;
+            // Mostly forward; now and then the same time again, rarely backwards.
+            const unsigned step = static_cast<unsigned>(random() % 400);
+            time = step == 0 ? time / 2 : (step < 20 ? time : time + 1 + random() % 3000);
             text += "#" + std::to_string(time) + (random() % 8 == 0 ? "\r\n" : "\n");
         } else {
-            text += random() % 150 == 0 ? broken[random() % (sizeof broken / sizeof broken[0])]
-                                        : lines[random() % (sizeof lines / sizeof lines[0])];
+            if (random() % 150 == 0)
+                text += broken[random() % (sizeof broken / sizeof broken[0])];
+            else if (pads && choice < 5)
+                text += pad_lines[random() % (sizeof pad_lines / sizeof pad_lines[0])];
+            else
+                text += lines[random() % (sizeof lines / sizeof lines[0])];
             text += random() % 10 == 0 ? "\r\n" : "\n";
         }
     }
@@ -89,28 +105,105 @@ TEST_F(VcdFastRoadTest, GeneratedFilesReadTheSameOnBothRoadsAndBothAccountings) 
     ROAD_DESIGN d;
     std::mt19937 random(17);
     const READ_OPTIONS option_sets[] = {
-        {false, nullptr, nullptr},
-        {true, nullptr, nullptr},
-        {false, "1500 ps", "40000 ps"}, // clipped at both ends
-        {true, "0 ps", "2000 ps"},
+        {false, nullptr, nullptr, false},
+        {true, nullptr, nullptr, false},
+        {false, "1500 ps", "40000 ps", true}, // clipped at both ends
+        {true, "0 ps", "2000 ps", false},
         // Clips between time units: the sums take fractions that do not add up exactly, so a
         // step whose sums are added in another order gives other bits.
-        {false, "1501 ps", "39999 ps"},
+        {false, "1501 ps", "39999 ps", false},
+        {false, nullptr, nullptr, true},
+        // Clips past 2^53 ps, between units of 100 ps.
+        {false, "900719925474099250 ps", "900719925474100150 ps", true},
     };
-    for (int n = 0; n < 300; ++n) {
-        const READ_OPTIONS& options = option_sets[n % 5];
+    // Times from 0, just below 2^52 and 2^53 (where whole units stop being exact in the sums'
+    // doubles: every step then rounds), and far past them.
+    const unsigned long long starts[] = {0, (1ull << 52) - 1500, (1ull << 53) - 1500,
+                                         9007199254740992500ull, 1ull << 62};
+    for (int n = 0; n < 1000; ++n) {
+        const std::size_t option_index = random() % (sizeof option_sets / sizeof option_sets[0]);
+        const READ_OPTIONS& options = option_sets[option_index];
+        const unsigned long long start =
+            random() % 2 == 0 ? 0 : starts[random() % (sizeof starts / sizeof starts[0])];
+        const bool pads = random() % 2 == 0;
+        std::string declarations =
+            pads ? with_declarations(declarations_text, pad_declarations_text) : declarations_text;
         // Every other file counts in units of 100 ps.
-        std::string declarations = declarations_text;
-        if (n % 2 == 1)
+        if (random() % 2 == 0)
             declarations.replace(declarations.find("1 ps"), 4, "100 ps");
-        std::vector<std::string> texts = {declarations + l_generated_changes(random)};
-        if (n % 3 == 0) // a second file of the same file set
-            texts.push_back(declarations + l_generated_changes(random));
-        SCOPED_TRACE(testing::Message() << "file " << texts[0]);
+        std::vector<std::string> texts = {declarations + l_generated_changes(random, start, pads)};
+        if (random() % 3 == 0) // a second file of the same file set
+            texts.push_back(declarations + l_generated_changes(random, start, pads));
+        SCOPED_TRACE(testing::Message() << "options " << option_index << ", file " << texts[0]);
         for (const auto& roads : l_road_pairs)
             expect_same(d, texts, options, roads.first, roads.second);
         if (HasFailure())
             break;
+    }
+}
+
+// The figure of one store record in a scan's text: the toggle rate (field 0) or the static
+// probability (field 1) of the line "<stage> <name> <rate> <probability> ...".
+double l_figure(const std::string& scan_text, const std::string& stage_and_name, int field) {
+    std::istringstream lines(scan_text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, stage_and_name.size() + 1, stage_and_name + " ") != 0)
+            continue;
+        std::istringstream fields(line.substr(stage_and_name.size() + 1));
+        std::string rate, probability;
+        fields >> rate >> probability;
+        return std::strtod((field == 0 ? rate : probability).c_str(), nullptr);
+    }
+    ADD_FAILURE() << "no line " << stage_and_name;
+    return -1.0;
+}
+
+// Figures worked out by hand, on every road: the generated files' design does count output
+// enables, serve the entity e and average file sets.
+TEST_F(VcdFastRoadTest, HandWorkedFiguresOnEveryRoad) {
+    ROAD_DESIGN d;
+    std::string declarations = with_declarations(declarations_text, pad_declarations_text);
+    declarations.replace(declarations.find("1 ps"), 4, "1 ns");
+    // The pads o and p take the same ten changes, one every 10 ns from 5 ns on; their enable en
+    // is 1 until 60 ns. A transition counts as enabled when the step that closes its interval
+    // (the next change, or the end at 100 ns) finds the enable not '0': the five closed at 15 to
+    // 55 ns do, the five closed at 65 to 100 ns do not. a is 1 from 25 to 75 ns.
+    const std::string pad_changes =
+        "#0\n0(\n0)\n1*\n0!\n#5\n1(\n1)\n#15\n0(\n0)\n#25\n1(\n1)\n1!\n#35\n0(\n0)\n"
+        "#45\n1(\n1)\n#55\n0(\n0)\n#60\n0*\n#65\n1(\n1)\n#75\n0(\n0)\n0!\n#85\n1(\n1)\n"
+        "#95\n0(\n0)\n#100\n";
+    // The second file (a is 1 for 10 of its 100 ns, one transition) joins the first's file set,
+    // for the root and for e: the sets average the two.
+    const std::string second = declarations + "#0\n1!\n#10\n0!\n#100\n";
+    struct FIGURE {
+        const char* stage_and_name;
+        double toggle_rate;
+        double static_probability;
+    };
+    const FIGURE figures[] = {
+        {"record o", 5e7, 0.5},         // enabled transitions only
+        {"record p", 1e8, 0.5},         // a bidirectional pad keeps all of them
+        {"record oe-high p", 5e7, 0.5}, // and the enabled ones apart
+        {"record en", 1e7, 0.6},
+        // The files of a set add up (0.5 + 0.1, 2e7 + 1e7) until they are averaged.
+        {"record a", 3e7, 0.6},
+        {"record e|a", 3e7, 0.6}, // the same files read for the entity e
+        {"averaged a", 1.5e7, 0.3},
+        {"averaged e|a", 1.5e7, 0.3},
+    };
+    const ROAD roads[] = {l_generated_road, l_fast_road, l_step_by_step};
+    for (const ROAD& road : roads) {
+        SCOPED_TRACE(testing::Message() << "fast road " << road.fast_road << ", lean "
+                                        << road.lean);
+        const std::string text = scan(d, {declarations + pad_changes, second},
+                                      READ_OPTIONS{false, nullptr, nullptr, true}, road);
+        for (const FIGURE& figure : figures) {
+            SCOPED_TRACE(figure.stage_and_name);
+            EXPECT_NEAR(figure.toggle_rate, l_figure(text, figure.stage_and_name, 0),
+                        figure.toggle_rate * 1e-6);
+            EXPECT_NEAR(figure.static_probability, l_figure(text, figure.stage_and_name, 1),
+                        1e-6);
+        }
     }
 }
 
