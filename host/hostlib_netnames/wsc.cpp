@@ -22,6 +22,24 @@ namespace {
 
 bool s_fail_build = false; // every build fails while set
 
+// Appends a unit to the key of a run of units: the unit's length, then its text, so that no two
+// runs share a key.
+void l_append_scope_key(std::string* key, const std::string& unit) {
+    const std::size_t length = unit.size();
+    key->append(reinterpret_cast<const char*>(&length), sizeof length);
+    key->append(unit);
+}
+
+// Puts the key of every proper leading part of units into scopes.
+void l_add_scopes(const std::vector<std::string>& units, std::unordered_set<std::string>* scopes) {
+    std::string key;
+    for (std::size_t length = 1; length < units.size(); ++length) {
+        l_append_scope_key(&key, units[length - 1]);
+        if (scopes->find(key) == scopes->end())
+            scopes->insert(key);
+    }
+}
+
 void l_reset() {
     s_fail_build = false;
 }
@@ -104,9 +122,7 @@ void WSC_HIERARCHY_BUILDER::build() {
             const std::vector<UNITS>& further = oterm->hb_simulation_names();
             if (!further.empty()) {
                 for (const UNITS& name : further)
-                    for (size_t length = 1; length < name.size(); ++length)
-                        m_scopes.insert(
-                            UNITS(name.begin(), name.begin() + static_cast<long>(length)));
+                    l_add_scopes(name, &m_scopes);
                 m_further_units[oterm] = &further;
             }
             const HDB_INSTANCE_NAME* iname = oterm->get_instance_name();
@@ -122,8 +138,7 @@ void WSC_HIERARCHY_BUILDER::build() {
             }
             if (!below_root || units.empty())
                 continue;
-            for (size_t length = 1; length < units.size(); ++length)
-                m_scopes.insert(UNITS(units.begin(), units.begin() + static_cast<long>(length)));
+            l_add_scopes(units, &m_scopes);
             m_units_of_oterm[oterm] = units;
         }
         if (m_include_io_pins && node->is_io()) {
@@ -199,16 +214,16 @@ bool WSC_HIERARCHY_BUILDER::is_valid_hierarchy_name(const MEM_STL_STRING& candid
                                                     const char* separator) const {
     l_check_separator(separator);
     const size_t separator_length = std::strlen(separator);
-    UNITS units;
+    std::string key;
     size_t at = 0;
     while (at < candidate.size()) {
         const size_t end = candidate.find(separator, at);
         if (end == MEM_STL_STRING::npos || end == at)
             return false; // text after the last separator, or an empty unit
-        units.emplace_back(candidate.c_str() + at, end - at);
+        l_append_scope_key(&key, std::string(candidate.c_str() + at, end - at));
         at = end + separator_length;
     }
-    return !units.empty() && m_scopes.count(units) != 0;
+    return !key.empty() && m_scopes.count(key) != 0;
 }
 
 void* WSC_HIERARCHY_BUILDER::operator new(std::size_t size, const char* module,

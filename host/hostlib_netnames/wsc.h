@@ -15,8 +15,8 @@
 
 #include <cstddef>
 #include <map>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CMP_FACADE;
@@ -109,5 +109,6 @@ private:
     std::map<const CDB_ATOM_OTERM*, UNITS> m_units_of_oterm; // units below the root per terminal
     std::map<const CDB_ATOM_OTERM*, const std::vector<UNITS>*> m_further_units; // further names
     std::map<const CDB_ATOM_NODE*, std::string> m_pin_names; // pin name per IO atom
-    std::set<UNITS> m_scopes; // every proper leading part of a terminal's units
+    // Every proper leading part of a terminal's units, by the key l_append_scope_key makes.
+    std::unordered_set<std::string> m_scopes;
 };

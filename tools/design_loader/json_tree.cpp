@@ -1,9 +1,13 @@
 // The JSON tree of the design loader, built from the JSON parser's events. Containers are made in
 // place in their parent as soon as they open; the open ones stay on a stack of pointers, which
-// stay valid because only the innermost open container grows.
+// stay valid because only the innermost open container grows. The events come first from a quick
+// reader of the form netlists take (ASCII strings, whole numbers); a text it does not take whole
+// is read again by the general parser, which defines the tree and every fault text.
 #include "design_loader/json_tree.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -172,8 +176,196 @@ private:
     std::string m_key;                    // key of the next member
 };
 
+// The quick reader: the events of a JSON text whose strings hold printable ASCII and the short
+// escapes only and whose numbers are whole numbers of up to 18 digits, which are the events the
+// general parser gives for that text. False as soon as the text leaves that form, or is not JSON,
+// or the builder refuses a value; the caller then reads the whole text with the general parser.
+class JSON_TREE_QUICK_READER {
+public:
+    JSON_TREE_QUICK_READER(const std::string& text, JSON_TREE_BUILDER* builder)
+        : m_at(text.data()), m_end(text.data() + text.size()), m_builder(builder) {}
+
+    // The whole text: one value between optional white space.
+    bool read() {
+        if (!value())
+            return false;
+        skip_space();
+        return m_at == m_end;
+    }
+
+private:
+    void skip_space() {
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+            ++m_at;
+    }
+    // Whether the text goes on with word (true, false, null), which is then passed.
+    bool word(const char* word, size_t length) {
+        if (static_cast<size_t>(m_end - m_at) < length ||
+            std::memcmp(m_at, word, length) != 0)
+            return false;
+        m_at += length;
+        return true;
+    }
+    // A string from its opening quote into *out.
+    bool string(std::string* out) {
+        ++m_at;
+        const char* run = m_at;
+        // Most strings have no escape: one copy of the run.
+        while (m_at != m_end && *m_at != '"' && *m_at != '\\' && printable(*m_at))
+            ++m_at;
+        out->assign(run, m_at);
+        while (m_at != m_end) {
+            const char c = *m_at++;
+            if (c == '"')
+                return true;
+            if (c != '\\') {
+                if (!printable(c))
+                    return false;
+                out->push_back(c);
+                continue;
+            }
+            if (m_at == m_end)
+                return false;
+            switch (*m_at++) {
+            case '"':
+                out->push_back('"');
+                break;
+            case '\\':
+                out->push_back('\\');
+                break;
+            case '/':
+                out->push_back('/');
+                break;
+            case 'b':
+                out->push_back('\b');
+                break;
+            case 'f':
+                out->push_back('\f');
+                break;
+            case 'n':
+                out->push_back('\n');
+                break;
+            case 'r':
+                out->push_back('\r');
+                break;
+            case 't':
+                out->push_back('\t');
+                break;
+            default: // \u and faults
+                return false;
+            }
+        }
+        return false;
+    }
+    static bool printable(char c) { return c >= 0x20 && c < 0x7f; }
+    // A whole number: a minus sign, then 0 or up to 18 digits without a leading zero; then
+    // anything but a fraction, an exponent or another digit.
+    bool number() {
+        const bool negative = *m_at == '-';
+        if (negative)
+            ++m_at;
+        const char* digits = m_at;
+        uint64_t value = 0;
+        while (m_at != m_end && *m_at >= '0' && *m_at <= '9')
+            value = value * 10 + static_cast<uint64_t>(*m_at++ - '0');
+        const size_t count = static_cast<size_t>(m_at - digits);
+        if (count == 0 || count > 18 || (count > 1 && *digits == '0'))
+            return false;
+        if (m_at != m_end && (*m_at == '.' || *m_at == 'e' || *m_at == 'E'))
+            return false;
+        if (negative)
+            return m_builder->number_integer(-static_cast<int64_t>(value));
+        return m_builder->number_unsigned(value);
+    }
+    bool value() {
+        skip_space();
+        if (m_at == m_end)
+            return false;
+        switch (*m_at) {
+        case '{':
+            return object();
+        case '[':
+            return array();
+        case '"': {
+            std::string text;
+            return string(&text) && m_builder->string(text);
+        }
+        case 't':
+            return word("true", 4) && m_builder->boolean(true);
+        case 'f':
+            return word("false", 5) && m_builder->boolean(false);
+        case 'n':
+            return word("null", 4) && m_builder->null();
+        default:
+            return (*m_at == '-' || (*m_at >= '0' && *m_at <= '9')) && number();
+        }
+    }
+    bool object() {
+        ++m_at;
+        if (!m_builder->start_object(static_cast<std::size_t>(-1)))
+            return false;
+        skip_space();
+        if (m_at != m_end && *m_at == '}') {
+            ++m_at;
+            return m_builder->end_object();
+        }
+        std::string key;
+        for (;;) {
+            skip_space();
+            if (m_at == m_end || *m_at != '"' || !string(&key) || !m_builder->key(key))
+                return false;
+            skip_space();
+            if (m_at == m_end || *m_at++ != ':' || !value())
+                return false;
+            skip_space();
+            if (m_at == m_end)
+                return false;
+            const char c = *m_at++;
+            if (c == '}')
+                return m_builder->end_object();
+            if (c != ',')
+                return false;
+        }
+    }
+    bool array() {
+        ++m_at;
+        if (!m_builder->start_array(static_cast<std::size_t>(-1)))
+            return false;
+        skip_space();
+        if (m_at != m_end && *m_at == ']') {
+            ++m_at;
+            return m_builder->end_array();
+        }
+        for (;;) {
+            if (!value())
+                return false;
+            skip_space();
+            if (m_at == m_end)
+                return false;
+            const char c = *m_at++;
+            if (c == ']')
+                return m_builder->end_array();
+            if (c != ',')
+                return false;
+        }
+    }
+
+    const char* m_at;              // the next byte
+    const char* m_end;             // the end of the text
+    JSON_TREE_BUILDER* m_builder; // receiver of the events
+};
+
 bool json_tree_parse(const std::string& text, size_t max_depth, JSON_TREE_VALUE* root,
                      std::string* error) {
+    {
+        JSON_TREE_VALUE tree;
+        std::string fault;
+        JSON_TREE_BUILDER builder(max_depth, &tree, &fault);
+        if (JSON_TREE_QUICK_READER(text, &builder).read()) {
+            *root = std::move(tree);
+            return true;
+        }
+    }
     JSON_TREE_VALUE tree;
     std::string fault;
     JSON_TREE_BUILDER builder(max_depth, &tree, &fault);
