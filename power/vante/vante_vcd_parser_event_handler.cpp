@@ -17,6 +17,7 @@
 #include "power/vante/vante_library.h"
 #include "power/vante/vante_models_msg.h"
 #include "power/vante/vante_vcd_lexer.h"
+#include "power/vante/vante_vcd_value_change_lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -1052,4 +1053,10 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER::take_real_change(const char* value, std::si
     const bool done =
         process_real_value_change_span(code, code_length, value, value_length, &copy_failed);
     return fast_road_result(done, copy_failed);
+}
+
+VANTE_VCD_FAST_SCAN_RESULT
+VANTE_VCD_PARSER_EVENT_HANDLER::read_value_change_lines(const char* begin, const char* end,
+                                                        bool at_input_end) {
+    return vante_vcd_lines::scan(begin, end, at_input_end, this);
 }

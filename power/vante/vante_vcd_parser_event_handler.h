@@ -118,6 +118,18 @@ public:
                                                 const char* value, std::size_t value_length,
                                                 bool* copy_failed);
 
+    // The fast road's sink: the rule action of each simulation command, as the grammar runs it
+    // for the command outside a dump block. False (with the outcome set) stops the fast road.
+    // The fast road calls them directly, and a handler takes the lines by the operations above.
+    bool take_time_stamp(const char* text, std::size_t length) final;
+    bool take_scalar_change(char value, const char* code, std::size_t code_length) final;
+    bool take_vector_change(const char* value, std::size_t value_length, const char* code,
+                            std::size_t code_length) final;
+    bool take_real_change(const char* value, std::size_t value_length, const char* code,
+                          std::size_t code_length) final;
+    VANTE_VCD_FAST_SCAN_RESULT read_value_change_lines(const char* begin, const char* end,
+                                                       bool at_input_end) final;
+
     // Whether the parses of this handler read value changes by the fast road (the default) or
     // by the generated scanner and parser alone; both give the same calls.
     void set_fast_road(bool on) { m_fast_road = on; }
@@ -386,14 +398,6 @@ private:
     // by its escaped block prefix + name; null when neither exists or the column has no place.
     HDB_INSTANCE_NAME* find_child_instance(u32 column, const MEM_STL_STRING& name) const;
 
-    // The fast road's sink: the rule action of each simulation command, as the grammar runs it
-    // for the command outside a dump block. False (with the outcome set) stops the fast road.
-    bool take_time_stamp(const char* text, std::size_t length) override;
-    bool take_scalar_change(char value, const char* code, std::size_t code_length) override;
-    bool take_vector_change(const char* value, std::size_t value_length, const char* code,
-                            std::size_t code_length) override;
-    bool take_real_change(const char* value, std::size_t value_length, const char* code,
-                          std::size_t code_length) override;
     // The outcome of an operation and the command check after it.
     bool fast_road_result(bool operation, bool copy_failed);
 

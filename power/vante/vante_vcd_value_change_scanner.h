@@ -16,22 +16,6 @@
 
 #include "power/vante/vante_export.h"
 
-// What the fast road hands on. Each entry answers false to stop the reading at that line.
-class VANTE_MODELS_API VANTE_VCD_VALUE_CHANGE_SINK {
-public:
-    virtual ~VANTE_VCD_VALUE_CHANGE_SINK();
-    // text: "#" and the digits.
-    virtual bool take_time_stamp(const char* text, std::size_t length) = 0;
-    // value: the value character; code: the identifier code after it.
-    virtual bool take_scalar_change(char value, const char* code, std::size_t code_length) = 0;
-    // value: "b" or "B" and the bits; code: the identifier code.
-    virtual bool take_vector_change(const char* value, std::size_t value_length, const char* code,
-                                    std::size_t code_length) = 0;
-    // value: "r" or "R" and the number; code: the identifier code.
-    virtual bool take_real_change(const char* value, std::size_t value_length, const char* code,
-                                  std::size_t code_length) = 0;
-};
-
 // Why the fast road gave the block back.
 enum VANTE_VCD_FAST_SCAN_STOP {
     VANTE_VCD_FAST_SCAN_HAND_OVER,   // the line at the stop is one the fast road does not take
@@ -46,6 +30,27 @@ struct VANTE_VCD_FAST_SCAN_RESULT {
     VANTE_VCD_FAST_SCAN_STOP m_why;  // why the scan stopped there
     bool m_at_line_start;            // the byte before the stop is a line feed (the generated
                                      // scanner's start-of-line rule), or the scan took nothing
+};
+
+// What the fast road hands on. Each entry answers false to stop the reading at that line.
+class VANTE_MODELS_API VANTE_VCD_VALUE_CHANGE_SINK {
+public:
+    virtual ~VANTE_VCD_VALUE_CHANGE_SINK();
+    // text: "#" and the digits.
+    virtual bool take_time_stamp(const char* text, std::size_t length) = 0;
+    // value: the value character; code: the identifier code after it.
+    virtual bool take_scalar_change(char value, const char* code, std::size_t code_length) = 0;
+    // value: "b" or "B" and the bits; code: the identifier code.
+    virtual bool take_vector_change(const char* value, std::size_t value_length, const char* code,
+                                    std::size_t code_length) = 0;
+    // value: "r" or "R" and the number; code: the identifier code.
+    virtual bool take_real_change(const char* value, std::size_t value_length, const char* code,
+                                  std::size_t code_length) = 0;
+    // Reads the lines of [begin, end) by the fast road as vante_vcd_fast_scan_value_changes does,
+    // handing them to this sink. A sink whose entries are final reads them with the entries
+    // called directly.
+    virtual VANTE_VCD_FAST_SCAN_RESULT read_value_change_lines(const char* begin, const char* end,
+                                                               bool at_input_end);
 };
 
 // Skips what ends the line of a token at begin: blanks, then a run of line breaks, which it

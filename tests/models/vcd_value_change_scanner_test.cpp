@@ -240,4 +240,41 @@ TEST(VcdValueChangeScannerTest, TheGeneratedScannerAgreesOnGeneratedTexts) {
     }
 }
 
+TEST(VcdValueChangeScannerTest, TheGeneratedScannerAgreesOnLongTextsOfCommonLines) {
+    // Texts long enough for the road to read lines by their line feeds: mostly lines of the
+    // common forms (codes, bits and digits around 16 bytes long among them), broken by the
+    // pieces of lines it must leave to the rules or to the generated road.
+    const std::string code16 = "abcdefghijklmnop";
+    const std::string bits16 = "0101xzXZ01010101";
+    const std::string common[] = {"0!\n", "1\"\n", "x#\n", "Z$%\n", "#100\n", "b0101 !\n",
+                                  "B1xz0 <7\n", "b0 ab\n", "#" + std::string(16, '7') + "\n",
+                                  "#" + std::string(17, '7') + "\n", "1" + code16 + "\n",
+                                  "0" + code16 + "q\n", "0" + code16.substr(1) + "\n",
+                                  "b" + bits16 + " " + code16 + "\n",
+                                  "b" + bits16 + "1 " + code16 + "q\n",
+                                  "b" + bits16 + bits16 + "x " + code16.substr(2) + "\n",
+                                  "r1.5 !\n"};
+    const char* const odd[] = {"\n", "\r\n", "\r", "\n\n", " ", "\t", "$dumpon\n", "\x01",
+                               "0!", "#", "b", "b01", "12", "!", "\xe9", "$end\n", "r", "p0 1 2 <0"};
+    std::mt19937 random(5);
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        const int count = 20 + static_cast<int>(random() % 100);
+        for (int k = 0; k < count; ++k) {
+            if (random() % 10 != 0)
+                text += common[random() % (sizeof common / sizeof common[0])];
+            else
+                text += odd[random() % (sizeof odd / sizeof odd[0])];
+        }
+        const long stop_at = static_cast<long>(random() % 80) - 20;
+        const std::string difference = vcd_fast_road_check::check(text, stop_at);
+        ASSERT_EQ("", difference) << testing::PrintToString(text) << " stop at " << stop_at;
+        if (n % 4 == 0) {
+            const std::string file = "$enddefinitions $end\n" + text;
+            ASSERT_EQ("", vcd_fast_road_check::check_parse(file, stop_at, -1))
+                << testing::PrintToString(file);
+        }
+    }
+}
+
 } // namespace
