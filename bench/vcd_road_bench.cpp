@@ -1,12 +1,14 @@
-// Speed of the VCD road in MB/s of one VCD file: BM_ParseAndCollect scans, parses and collects
-// it into an activity store on a design whose names match it (the whole scan job); BM_ParseOnly
-// runs the scanner and parser alone; both run with the fast road of the value-change section
-// (fast_road:1) and by the generated scanner and parser alone (fast_road:0), BM_ParseAndCollect
-// also with the collector's step-by-step accounting (lean:0) beside its lean one (lean:1);
-// BM_FastRoadScanOnly runs the fast road of the value-change section alone over the
-// file in 1 MiB blocks with a sink that does nothing (the lines it hands over are stepped over
-// and counted); BM_NewlineCount counts its newlines in 64 KB blocks (what `wc -l` does), the floor
-// of reading it at all. The file is the one named by VANTE_BENCH_VCD (for example one written by
+// Speed of the VCD road in MB/s of one VCD file, each figure also as a multiple of the time the
+// reader's newline pre-pass takes over the same file in the same run (times_newline_count):
+// BM_ParseAndCollect is the whole scan job (the pre-pass, then the scan, parse and collection
+// into an activity store on a design whose names match the file); BM_ParseOnly runs the scanner
+// and parser alone; both run with the fast road of the value-change section (fast_road:1) and by
+// the generated scanner and parser alone (fast_road:0), BM_ParseAndCollect also with the
+// collector's step-by-step accounting (lean:0) beside its lean one (lean:1); BM_FastRoadScanOnly
+// runs the fast road of the value-change section alone over the file in 1 MiB blocks with a sink
+// that does nothing (the lines it hands over are stepped over and counted); BM_NewlineCount is
+// the reader's pre-pass alone (vante_vcd_count_newlines_in_file), the floor of reading the file
+// at all. The file is the one named by VANTE_BENCH_VCD (for example one written by
 // bench/gen_vcd.py), or else one generated here (VANTE_BENCH_MB megabytes, 50 by default): 20,000
 // scalars and 1,000 vectors of 8 to 32 bits in a three-level scope tree, base-94 codes, about 2 %
 // of the signals changing per time stamp, some x and z, a $dumpoff / $dumpon / $dumpall block in
@@ -19,10 +21,13 @@
 #include "power/vante/vante_vcd_parser.h"
 #include "power/vante/vante_vcd_parser_event_handler.h"
 #include "power/vante/vante_vcd_parser_event_handler_stats_collector.h"
+#include "power/vante/vante_vcd_reader_main.h"
 #include "power/vante/vante_vcd_value_change_scanner.h"
 #include "testsupport/hb_design.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -162,25 +167,31 @@ std::uint64_t l_file_size(const std::string& path) {
     return static_cast<std::uint64_t>(std::filesystem::file_size(path));
 }
 
-// Newlines of a file, read in 64 KB blocks and counted byte by byte in a loop the compiler
-// vectorises.
-std::uint64_t l_count_newlines(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return 0;
-    std::vector<char> block(1 << 16);
-    std::uint64_t lines = 0;
-    for (;;) {
-        const std::size_t read = std::fread(block.data(), 1, block.size(), file);
-        if (read == 0)
-            break;
-        std::uint64_t in_block = 0;
-        for (std::size_t i = 0; i < read; ++i)
-            in_block += block[i] == '\n' ? 1 : 0;
-        lines += in_block;
-    }
-    std::fclose(file);
-    return lines;
+// Seconds of one newline count of the file by the reader's pre-pass, the best of three: the floor
+// each benchmark is set against (counter times_newline_count).
+double l_newline_count_seconds() {
+    static const double seconds = [] {
+        double best = 0.0;
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(vante_vcd_count_newlines_in_file(l_vcd_path().c_str()));
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            best = run == 0 ? took.count() : std::min(best, took.count());
+        }
+        return best;
+    }();
+    return seconds;
+}
+
+// Sets a benchmark's bytes and its time per iteration as a multiple of the newline count's; start
+// is when its loop began.
+void l_report(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const std::string& path = l_vcd_path();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * l_file_size(path)));
+    if (state.iterations() != 0)
+        state.counters["times_newline_count"] =
+            took.count() / static_cast<double>(state.iterations()) / l_newline_count_seconds();
 }
 
 // A handler that only frees what it is given: the scanner and the parser alone.
@@ -295,7 +306,7 @@ void BM_NewlineCount(benchmark::State& state) {
     const std::string& path = l_vcd_path();
     std::uint64_t lines = 0;
     for (auto _ : state) {
-        lines = l_count_newlines(path);
+        lines = vante_vcd_count_newlines_in_file(path.c_str());
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * l_file_size(path)));
@@ -320,6 +331,8 @@ public:
 void BM_FastRoadScanOnly(benchmark::State& state) {
     const std::string& path = l_vcd_path();
     std::uint64_t handed_over = 0;
+    (void)l_newline_count_seconds();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         handed_over = 0;
         std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -360,7 +373,7 @@ void BM_FastRoadScanOnly(benchmark::State& state) {
         }
         std::fclose(file);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * l_file_size(path)));
+    l_report(state, start);
     state.counters["lines_handed_over"] = static_cast<double>(handed_over);
 }
 BENCHMARK(BM_FastRoadScanOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -369,6 +382,8 @@ BENCHMARK(BM_FastRoadScanOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // 0 by the generated scanner and parser alone.
 void BM_ParseOnly(benchmark::State& state) {
     const std::string& path = l_vcd_path();
+    (void)l_newline_count_seconds();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         std::ifstream stream(path, std::ios::in | std::ios::binary);
         vante_vcd_lexer_yyFlexLexer lexer(&stream);
@@ -377,7 +392,7 @@ void BM_ParseOnly(benchmark::State& state) {
         if (!vante_vcd_parse(&lexer, &handler))
             state.SkipWithError("the VCD file did not parse");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * l_file_size(path)));
+    l_report(state, start);
 }
 BENCHMARK(BM_ParseOnly)
     ->ArgName("fast_road")
@@ -391,13 +406,16 @@ void BM_ParseAndCollect(benchmark::State& state) {
     HB_DESIGN design;
     l_build_design(design, path);
     vante_lib_set_cmp_facade(design.facade());
-    const std::uint64_t lines = l_count_newlines(path);
+    (void)l_newline_count_seconds();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        // The reader's pre-pass first, as the scan job counts the file before it reads it.
+        const std::uint64_t lines = vante_vcd_count_newlines_in_file(path.c_str());
         if (!l_read_once(design, path, lines, state.range(0) != 0, state.range(1) != 0))
             state.SkipWithError("the VCD file did not read");
     }
     vante_lib_set_cmp_facade(nullptr);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * l_file_size(path)));
+    l_report(state, start);
     state.counters["file_MB"] = static_cast<double>(l_file_size(path)) / 1e6;
     state.counters["peak_RSS_MB"] = l_peak_rss_mb();
 }

@@ -6,6 +6,7 @@
 // reported through the one missing-input-file rule of the libraries.
 #include "power/vante/vante_vcd_reader_main.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <streambuf>
 
+#include <emmintrin.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,28 +40,24 @@
 
 namespace {
 
-// The number of newline bytes in size bytes from data. Eight bytes at a time: a byte of the word
-// is a newline exactly when it is zero after the exclusive or with eight newlines, and the zero
-// test below sets the top bit of exactly those bytes (no carry crosses a byte), so the per-byte
-// counts can be summed in one word for up to 255 words before they must be folded.
+// The number of newline bytes in size bytes from data, sixteen at a time: each compare gives -1
+// in the bytes that hold a newline, subtracted into sixteen byte counters that are summed before
+// they can wrap (255 steps).
 u64 l_count_newlines(const char* data, size_t size) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t low_seven = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr std::uint64_t newlines = ones * static_cast<std::uint64_t>('\n');
-    constexpr std::uint64_t byte_pairs = 0x00FF00FF00FF00FFULL;
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
     u64 count = 0;
     size_t i = 0;
-    while (size - i >= 8) {
-        std::uint64_t byte_counts = 0;
-        for (int words = 0; words < 255 && size - i >= 8; ++words, i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i, sizeof word);
-            const std::uint64_t x = word ^ newlines;
-            const std::uint64_t nonzero = ((x & low_seven) + low_seven) | x;
-            byte_counts += (~nonzero & ~low_seven) >> 7;
+    while (size - i >= 16) {
+        const size_t steps = std::min<size_t>((size - i) / 16, 255);
+        __m128i counters = zero;
+        for (size_t step = 0; step < steps; ++step, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, newline));
         }
-        const std::uint64_t pairs = (byte_counts & byte_pairs) + ((byte_counts >> 8) & byte_pairs);
-        count += (pairs * 0x0001000100010001ULL) >> 48;
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        count += static_cast<u64>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<u64>(_mm_extract_epi16(sums, 4));
     }
     for (; i < size; ++i)
         count += data[i] == '\n' ? 1 : 0;
@@ -256,6 +254,30 @@ VANTE_VCD_READER_MAIN::VANTE_VCD_READER_MAIN(CMP_FACADE* facade)
 
 VANTE_VCD_READER_MAIN::~VANTE_VCD_READER_MAIN() = default;
 
+u64 vante_vcd_count_newlines_in_file(const char* file_name) {
+    const int descriptor = ::open(file_name, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return 0;
+    char* block = static_cast<char*>(
+        mem_malloc_wrapper(VANTE_VCD_READER_COUNT_BLOCK_SIZE, VANTE_MODULE_TAG, VANTE_MEM_TAG));
+    if (block == nullptr) {
+        ::close(descriptor);
+        VANTE_INTERNAL_ERROR("Out of memory");
+    }
+    u64 newlines = 0;
+    for (;;) {
+        const ssize_t got = ::read(descriptor, block, VANTE_VCD_READER_COUNT_BLOCK_SIZE);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        newlines += l_count_newlines(block, static_cast<size_t>(got));
+    }
+    mem_free_wrapper(block, VANTE_MODULE_TAG);
+    ::close(descriptor);
+    return newlines;
+}
+
 // ---- Small operations -----------------------------------------------------------------------
 
 bool VANTE_VCD_READER_MAIN::ignore_file_names(const MEM_STL_STRING& /*first_name*/,
@@ -279,23 +301,7 @@ bool VANTE_VCD_READER_MAIN::count_lines_in_file(const MEM_STL_STRING& file_name,
         m_status = VANTE_VCD_READER_STATUS_FILE_NOT_FOUND;
         return false;
     }
-    std::FILE* file = std::fopen(file_name.c_str(), "rb");
-    if (file == nullptr)
-        return true;
-    char* block = static_cast<char*>(
-        mem_malloc_wrapper(VANTE_VCD_READER_COUNT_BLOCK_SIZE, VANTE_MODULE_TAG, VANTE_MEM_TAG));
-    if (block == nullptr) {
-        std::fclose(file);
-        VANTE_INTERNAL_ERROR("Out of memory");
-    }
-    for (;;) {
-        const size_t read = std::fread(block, 1, VANTE_VCD_READER_COUNT_BLOCK_SIZE, file);
-        if (read == 0)
-            break;
-        *lines_in_file += l_count_newlines(block, read);
-    }
-    mem_free_wrapper(block, VANTE_MODULE_TAG);
-    std::fclose(file);
+    *lines_in_file = vante_vcd_count_newlines_in_file(file_name.c_str());
     return true;
 }
 

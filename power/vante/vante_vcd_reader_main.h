@@ -1,6 +1,6 @@
 // The one implementation of the VCD reader. Every job makes its scanners and its parser event
 // handler itself and deletes them before it returns; the input stream of a file is open only while
-// that file is read. A regular VCD file is first counted (newlines, in 64 KB blocks) so that the
+// that file is read. A regular VCD file is first counted (newlines, in 1 MiB blocks) so that the
 // handler can report progress in percent of lines, then opened and parsed; a pipe, FIFO or device
 // is read once, without count. A file that exists but cannot be opened or gives no data fails
 // like a file that cannot be parsed (222011), never as an empty success; so does, in the scan and
@@ -20,7 +20,13 @@ class CDB_ATOM_NETLIST;
 class HDB_CMP_ACTION_PT_INSTANCE;
 
 // Size in bytes of the blocks in which count_lines_in_file reads a file.
-constexpr size_t VANTE_VCD_READER_COUNT_BLOCK_SIZE = 65536;
+constexpr size_t VANTE_VCD_READER_COUNT_BLOCK_SIZE = 1 << 20;
+
+// The number of newline bytes of a file, as count_lines_in_file counts them: read front to back
+// in blocks of VANTE_VCD_READER_COUNT_BLOCK_SIZE bytes on the tracked allocator. A file that
+// does not open counts 0; a read error keeps the count made so far. Internal error "Out of
+// memory" when the block cannot be allocated.
+VANTE_MODELS_API u64 vante_vcd_count_newlines_in_file(const char* file_name);
 
 class VANTE_MODELS_API VANTE_VCD_READER_MAIN final : public VANTE_VCD_READER {
 public:

@@ -151,8 +151,8 @@ protected:
 
 TEST_F(VcdReaderTest, CountsNewlineBytesOfAFile) {
     HB_TEMP_CWD cwd;
-    std::string long_text; // lines of 0 to 12 bytes over several 64 KB blocks, and an open line
-    for (int i = 0; i < 40000; ++i)
+    std::string long_text; // lines of 0 to 12 bytes over several 1 MiB blocks, and an open line
+    for (int i = 0; i < 400000; ++i)
         long_text += std::string(static_cast<size_t>(i % 13), 'v') + "\n";
     long_text += "tail";
     struct CASE {
@@ -168,7 +168,9 @@ TEST_F(VcdReaderTest, CountsNewlineBytesOfAFile) {
         {"empty lines count", "\n\n\n", 3},
         {"carriage returns do not count", "a\r\nb\r\n\r", 2},
         {"newlines at every position of a word", "\n\n\n\n\n\n\n\n\n\nx\n\nyy\n", 13},
-        {"several blocks", long_text, 40000},
+        {"several blocks", long_text, 400000},
+        // Every byte a newline for longer than the per-byte counters can count without a fold.
+        {"a long run of newlines", std::string(70001, '\n'), 70001},
     };
     HB_DESIGN design;
     VANTE_VCD_READER_MAIN reader(design.facade());
