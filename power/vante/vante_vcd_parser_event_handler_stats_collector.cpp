@@ -65,12 +65,54 @@ constexpr WEIGHT_INDEX l_weight_index = WEIGHT_INDEX();
 // sum as it was: every sum starts at +0.0 and only takes products of non-negative finite
 // elapsed times, so none is ever -0.0, the one value +0.0 would change. A factor of 1.0 or 2.0
 // gives the same product as the plain step's elapsed and 2.0 * elapsed.
-// The share of an interval in the known time (row 0) and in the unknown time (row 1), by the
-// record's unknown flag.
-constexpr double l_time_share[2][2] = {{1.0, 0.0}, {0.0, 1.0}};
-// The factor of an interval in the weighted high time by the unknown flag (row) and the value's
-// weight index (column): 2 at '1', 1 at 'Z', nothing at '0', nothing while unknown.
-constexpr double l_high_factor[2][4] = {{0.0, 2.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 0.0}};
+// The factors of an interval by the record's unknown flag and the value's weight index
+// (unknown x 4 + index): its share in the unknown and in the known time, and its factor in the
+// weighted high time (2 at '1', 1 at 'Z', nothing at '0' or while unknown).
+struct STEP_FACTORS {
+    double unknown;
+    double known;
+    double high;
+};
+constexpr STEP_FACTORS l_step_factors[8] = {
+    {0.0, 1.0, 0.0}, {0.0, 1.0, 2.0}, {0.0, 1.0, 1.0}, {0.0, 1.0, 0.0},
+    {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0},
+};
+
+// The lean form of the plain accounting step (the collector's account without glitch filtering)
+// of one record to the time now: the operations of the plain step on every sum in the same
+// order, with the value's branches read from the tables above. False, with nothing changed,
+// when now lies before the record's last step.
+[[gnu::always_inline]] inline bool l_lean_step(RECORD* record, char new_value, double now, bool in_window) {
+    const double elapsed = now - record->last_change_time;
+    if (elapsed < 0.0)
+        return false;
+    const unsigned value = l_weight_index.of[static_cast<unsigned char>(record->value)];
+    if (in_window) {
+        const STEP_FACTORS& factors = l_step_factors[(record->value_unknown ? 4u : 0u) + value];
+        record->unknown_time += factors.unknown * elapsed;
+        record->known_time += factors.known * elapsed;
+        record->weighted_high_time += factors.high * elapsed;
+        const double weight =
+            l_weights[l_weight_index.of[static_cast<unsigned char>(record->previous_value)]][value];
+        record->transitions += weight;
+        const RECORD* enable = record->output_enable_info;
+        if (enable != nullptr && enable->value != '0')
+            record->output_enabled_transitions += weight;
+    }
+    record->previous_value = record->value;
+    record->previous_value_unknown = record->value_unknown;
+    const bool to_unknown = new_value == 'X';
+    record->value = to_unknown ? record->value : new_value;
+    record->value_unknown = to_unknown;
+    record->last_change_time = now;
+    return true;
+}
+
+// Fetches both cache lines a record may lie on, for writing.
+inline void l_prefetch_record(const RECORD* record) {
+    __builtin_prefetch(record, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(record) + sizeof(RECORD) - 1, 1);
+}
 
 // The level of a scalar or vector digit (vante_vcd_digit_level), as a table.
 struct DIGIT_LEVEL {
@@ -154,6 +196,25 @@ inline u32 l_code_number(const char* code) {
     if (d2 - 1u >= 94u || code[3] != '\0')
         return 0;
     return d0 + 94u * d1 + 8836u * d2;
+}
+
+// The number of a code of code_length characters read in place, as l_code_number gives it.
+inline u32 l_code_number(const char* code, std::size_t code_length) {
+    auto digit = [code](std::size_t i) {
+        return static_cast<u32>(static_cast<unsigned char>(code[i])) - 32u;
+    };
+    switch (code_length) {
+    case 1:
+        return digit(0) - 1u < 94u ? digit(0) : 0;
+    case 2:
+        return (digit(0) - 1u < 94u && digit(1) - 1u < 94u) ? digit(0) + 94u * digit(1) : 0;
+    case 3:
+        return (digit(0) - 1u < 94u && digit(1) - 1u < 94u && digit(2) - 1u < 94u)
+                   ? digit(0) + 94u * digit(1) + 8836u * digit(2)
+                   : 0;
+    default:
+        return 0;
+    }
 }
 
 // The first slot of a packed code in a table of mask + 1 slots.
@@ -457,15 +518,30 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::is_in_time_window(
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* time_text) {
     // The changes of the time that ends here are accounted before anything else looks at the
     // records (the first time stamp's links included).
-    flush_pending_changes();
+    drain_pending_changes();
     if (m_first_timestamp_pending) {
+        settle_held_bits();
         link_output_enable_infos();
         m_first_timestamp_pending = false;
+        // Unchanged vector bits may be left unstepped only while a longer interval adds to the
+        // sums exactly as its pieces do and every transition counts in the same place: no
+        // window, no glitch filtering, the lean accounting (see lean_vector_change). The code
+        // view is built anew to learn which codes feed an output enable.
+        const bool windowed = m_input_file_data != nullptr &&
+                              (m_input_file_data->get_start_time() != nullptr ||
+                               m_input_file_data->get_end_time() != nullptr);
+        m_skip_held_bits = m_lean_accounting && !m_glitch_filtering && !windowed;
+        m_code_table_valid = false;
     }
     int fields = 0;
     const double time = l_read_time(time_text, &fields);
     if (fields != 2)
         VANTE_INTERNAL_ERROR("tokens_found == 2");
+    // 2^52: below it every time, every interval and every sum of the weighted high time (at most
+    // twice the time) is a whole number a double holds exactly.
+    if (m_skip_held_bits &&
+        !(time >= m_latest_time && time < 4503599627370496.0 && time == std::floor(time)))
+        stop_skipping_held_bits();
     const VANTE_VCD_FEMTOSECONDS time_femtoseconds =
         femtoseconds_of(vante_vcd_time_stamp_units(time_text));
     mem_free_wrapper(time_text, "VANTE");
@@ -496,6 +572,10 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* tim
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_all_records() {
+    settle_held_bits();
+    // A step that keeps the value clears the unknown flag of a value that is not 'X': the levels
+    // the bits were last given no longer tell the records' state.
+    std::fill(m_code_bit_levels.begin(), m_code_bit_levels.end(), 0);
     for (oterm_signal_info& record : m_oterm_signal_infos) {
         if (!account(&record, 'U', true))
             return false;
@@ -561,34 +641,14 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account(oterm_signal
 
 inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_account(oterm_signal_info* record,
                                                                          char new_value) {
-    // The operations of account on every sum in the same order, with the value's branches read
-    // from the tables above.
-    const double elapsed = m_current_simulation_time - record->last_change_time;
-    if (elapsed < 0.0) {
-        post_and_delete_message(vante_msg_non_positive_elapsed_time(l_current_line_text().c_str()),
-                                nullptr);
-        return false;
-    }
-    const unsigned unknown = record->value_unknown ? 1u : 0u;
-    const unsigned value = l_weight_index.of[static_cast<unsigned char>(record->value)];
-    if (m_in_time_window) {
-        record->unknown_time += l_time_share[unknown][1] * elapsed;
-        record->known_time += l_time_share[unknown][0] * elapsed;
-        record->weighted_high_time += l_high_factor[unknown][value] * elapsed;
-        const double weight =
-            l_weights[l_weight_index.of[static_cast<unsigned char>(record->previous_value)]][value];
-        record->transitions += weight;
-        const oterm_signal_info* enable = record->output_enable_info;
-        if (enable != nullptr && enable->value != '0')
-            record->output_enabled_transitions += weight;
-    }
-    record->previous_value = record->value;
-    record->previous_value_unknown = record->value_unknown;
-    const bool to_unknown = new_value == 'X';
-    record->value = to_unknown ? record->value : new_value;
-    record->value_unknown = to_unknown;
-    record->last_change_time = m_current_simulation_time;
-    return true;
+    return l_lean_step(record, new_value, m_current_simulation_time, m_in_time_window) ||
+           report_time_ran_back();
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::report_time_ran_back() {
+    post_and_delete_message(vante_msg_non_positive_elapsed_time(l_current_line_text().c_str()),
+                            nullptr);
+    return false;
 }
 
 inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::set_current_time(
@@ -598,24 +658,56 @@ inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::set_current_time(
     m_latest_time = std::max(m_latest_time, time);
 }
 
+inline u32 VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_head_of(u32 entry) const {
+    if ((entry & CODE_ENTRY_FLAG) == 0 || entry == NO_RECORD)
+        return entry;
+    return m_code_entries[entry & ~CODE_ENTRY_FLAG].scalar_head;
+}
+
 inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain(u32 index, char value) {
+    return defer_change(nullptr, index, value);
+}
+
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_change(const u32* entry,
+                                                                        u32 index, char value) {
     if (m_current_simulation_time < m_latest_time) {
         // Time ran back: a step may fail, and must fail at its own change.
-        flush_pending_changes();
-        return account_chain(index, value);
+        drain_pending_changes();
+        if (entry != nullptr)
+            index = scalar_head_of(*entry);
+        return index == NO_RECORD || account_chain(index, value);
     }
     // Every record was last accounted at or before the current time, so no step of a deferred
-    // change can fail; its record is fetched while the next changes are read.
-    const char* record = reinterpret_cast<const char*>(m_oterm_signal_infos.data() + index);
-    __builtin_prefetch(record, 1);
-    __builtin_prefetch(record + sizeof(oterm_signal_info) - 1, 1);
+    // change can fail. A change waits in the ring for PENDING_CAPACITY more: its code's entry is
+    // fetched when it comes, read half way (its record fetched then), and its record accounted
+    // when it leaves.
+    const oterm_signal_info* const records = m_oterm_signal_infos.data();
+    if (entry != nullptr)
+        __builtin_prefetch(entry);
+    else
+        l_prefetch_record(records + index);
     if (m_pending_count == PENDING_CAPACITY) {
-        const PENDING_CHANGE& oldest = m_pending[m_pending_first];
-        account_chain(oldest.index, oldest.value);
+        PENDING_CHANGE& oldest = m_pending[m_pending_first];
+        if (oldest.entry != nullptr)
+            oldest.index = scalar_head_of(*oldest.entry);
+        if (oldest.index != NO_RECORD)
+            account_chain(oldest.index, oldest.value);
         m_pending_first = (m_pending_first + 1) % PENDING_CAPACITY;
         --m_pending_count;
     }
+    if (m_pending_count >= PENDING_CAPACITY / 2) {
+        PENDING_CHANGE& half =
+            m_pending[(m_pending_first + m_pending_count - PENDING_CAPACITY / 2) %
+                      PENDING_CAPACITY];
+        if (half.entry != nullptr) {
+            half.index = scalar_head_of(*half.entry);
+            half.entry = nullptr;
+            if (half.index != NO_RECORD)
+                l_prefetch_record(records + half.index);
+        }
+    }
     PENDING_CHANGE& change = m_pending[(m_pending_first + m_pending_count) % PENDING_CAPACITY];
+    change.entry = entry;
     change.index = index;
     change.value = value;
     ++m_pending_count;
@@ -623,22 +715,85 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain(u32 inde
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::flush_pending_changes() {
+    drain_pending_changes();
+    settle_held_bits();
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::settle_held_bits() {
+    if (!m_held_bits_pending)
+        return;
+    m_held_bits_pending = false;
+    // Each held bit takes the step its code's latest vector change left out: the level it holds,
+    // at that change's time. A bit is held only by the latest change of its code (every change
+    // steps or holds each bit) and was last stepped before it, so this one step stands for
+    // every step left out since.
+    const double now = m_current_simulation_time;
+    oterm_signal_info* const records = m_oterm_signal_infos.data();
+    for (CODE_ENTRY& entry : m_code_entries) {
+        if (entry.held_since < 0.0)
+            continue;
+        m_current_simulation_time = entry.held_since;
+        for (u32 bit = 0; bit < entry.width; ++bit) {
+            unsigned char& held = m_code_bit_held[entry.first_bit + bit];
+            u32 index = m_code_bit_heads[entry.first_bit + bit];
+            if (held == 0 || index == NO_RECORD)
+                continue;
+            held = 0;
+            for (;;) {
+                oterm_signal_info* record = records + index;
+                lean_account(record, record->value_unknown ? 'X' : record->value);
+                const u32 next = record->next_same_code_index;
+                if (next == index)
+                    break;
+                index = next;
+            }
+        }
+        entry.held_since = -1.0;
+    }
+    m_current_simulation_time = now;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::stop_skipping_held_bits() {
+    settle_held_bits();
+    m_skip_held_bits = false;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::drain_pending_changes() {
     while (m_pending_count != 0) {
         const PENDING_CHANGE& oldest = m_pending[m_pending_first];
-        account_chain(oldest.index, oldest.value);
+        const u32 index = oldest.entry != nullptr ? scalar_head_of(*oldest.entry) : oldest.index;
+        if (index != NO_RECORD)
+            account_chain(index, oldest.value);
         m_pending_first = (m_pending_first + 1) % PENDING_CAPACITY;
         --m_pending_count;
     }
     m_pending_first = 0;
 }
 
-inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain(u32 index, char value) {
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain_step_by_step(u32 index,
+                                                                                char value) {
     oterm_signal_info* const records = m_oterm_signal_infos.data();
-    const bool lean = m_lean_accounting && !m_glitch_filtering;
     for (;;) {
         oterm_signal_info* record = records + index;
-        if (!(lean ? lean_account(record, value) : account(record, value, false)))
+        if (!account(record, value, false))
             return false;
+        const u32 next = record->next_same_code_index;
+        if (next == index)
+            return true;
+        index = next;
+    }
+}
+
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain(u32 index, char value) {
+    if (!m_lean_accounting || m_glitch_filtering)
+        return account_chain_step_by_step(index, value);
+    oterm_signal_info* const records = m_oterm_signal_infos.data();
+    const double now = m_current_simulation_time;
+    const bool in_window = m_in_time_window;
+    for (;;) {
+        oterm_signal_info* record = records + index;
+        if (!l_lean_step(record, value, now, in_window))
+            return report_time_ran_back();
         const u32 next = record->next_same_code_index;
         if (next == index)
             return true;
@@ -650,6 +805,9 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain(u32 in
 // The compiled view of the code maps
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
+    // Deferred changes read the entries of the view they came under.
+    drain_pending_changes();
+    settle_held_bits();
     m_code_by_number.clear();
     m_code_slots.clear();
     m_code_entries.clear();
@@ -690,7 +848,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
         if (code_entry == nullptr)
             continue;
         *code_entry = CODE_ENTRY_FLAG | static_cast<u32>(m_code_entries.size());
-        m_code_entries.push_back({NO_RECORD, entry.second, entry.second, 0});
+        m_code_entries.push_back({NO_RECORD, entry.second, entry.second, 0, -1.0, false});
     }
     for (const auto& entry : m_vector_bit_signal_map) {
         const u32 code_entry = find_code_entry(entry.first.first.c_str());
@@ -715,6 +873,23 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
                 entry.second;
         }
     }
+    // No level is known yet: the first change of every bit steps it.
+    m_code_bit_levels.assign(heads, 0);
+    m_code_bit_held.assign(heads, 0);
+    for (CODE_ENTRY& vector : m_code_entries) {
+        for (u32 bit = 0; bit < vector.bits && !vector.steps_all; ++bit) {
+            u32 index = m_code_bit_heads[vector.first_bit + bit];
+            while (index != NO_RECORD) {
+                const oterm_signal_info& record = m_oterm_signal_infos[index];
+                if (record.output_enable_info != nullptr) {
+                    vector.steps_all = true;
+                    break;
+                }
+                index = record.next_same_code_index == index ? NO_RECORD
+                                                             : record.next_same_code_index;
+            }
+        }
+    }
     for (const auto& entry : m_scalar_signal_map) {
         u32* code_entry = code_entry_for_insert(entry.first);
         if (code_entry == nullptr)
@@ -723,7 +898,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
             *code_entry = entry.second;
         } else if (*code_entry == NO_RECORD) {
             *code_entry = CODE_ENTRY_FLAG | static_cast<u32>(m_code_entries.size());
-            m_code_entries.push_back({entry.second, 0, 0, 0});
+            m_code_entries.push_back({entry.second, 0, 0, 0, -1.0, false});
         } else {
             m_code_entries[*code_entry & ~CODE_ENTRY_FLAG].scalar_head = entry.second;
         }
@@ -774,6 +949,7 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lookup_code(const ch
     view->width = 0;
     view->bits = 0;
     view->bit_heads = nullptr;
+    view->entry = nullptr;
     if (code[0] != '\0' &&
         (code[1] == '\0' || code[2] == '\0' || code[3] == '\0' || code[4] == '\0' ||
          code[5] == '\0' || code[6] == '\0' || code[7] == '\0' || code[8] == '\0')) {
@@ -784,11 +960,12 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lookup_code(const ch
             view->scalar_head = entry;
             return true;
         }
-        const CODE_ENTRY& complex = m_code_entries[entry & ~CODE_ENTRY_FLAG];
+        CODE_ENTRY& complex = m_code_entries[entry & ~CODE_ENTRY_FLAG];
         view->scalar_head = complex.scalar_head;
         view->width = complex.width;
         view->bits = complex.bits;
         view->bit_heads = m_code_bit_heads.data() + complex.first_bit;
+        view->entry = &complex;
         return true;
     }
     // A code of more than 8 characters: the maps themselves, bit by bit.
@@ -838,6 +1015,9 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::vector_change(const char* c
         if (view.width != 0 && m_lean_accounting) {
             ok = lean_vector_change(view, digits, n);
         } else if (view.width != 0) {
+            // This stepping keeps no levels: no bit may be held from here on.
+            if (m_skip_held_bits)
+                stop_skipping_held_bits();
             for (u32 bit = 0; bit < view.width && ok; ++bit) {
                 if (view.bit_heads[bit] != NO_RECORD)
                     ok = defer_chain(view.bit_heads[bit],
@@ -863,36 +1043,73 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_vector_change(const CO
                                                                         const char* digits,
                                                                         std::size_t n) {
     // The digits are decoded once, from the right: bit k < n takes digit n - 1 - k, the bits
-    // left of the first digit its extension. The bits are accounted at once, in bit order, after
-    // the changes deferred before them, so every step comes in the order of the plain accounting
-    // and a step that fails (time ran back) stops the change at the same bit. A bit whose level
-    // stays is stepped too: leaving it out would add its interval to the sums in one piece with
-    // the next one, which rounds otherwise once the times are not whole units below 2^53 (a clip
-    // between two units, a time past 2^53), and would count its last transition and test its
-    // output enable at a later step.
-    flush_pending_changes();
+    // left of the first digit its extension. Every bit is stepped in bit order after the changes
+    // before it, so a step that fails (time ran back) stops the change at the same bit.
     const u32* const heads = view.bit_heads;
     const u32 width = view.width;
+    const u32 direct = n < width ? static_cast<u32>(n) : width;
+    const char extension = direct < width ? vante_vcd_vector_bit_level(digits, n, n) : '\0';
+    if (m_skip_held_bits && view.entry != nullptr && !view.entry->steps_all) {
+        // A bit given the level it was last given is left unstepped (held). The plain step
+        // would leave its value and unknown flag as they are, add the interval since its last
+        // step to one of the time sums, count the transition into that interval (from the
+        // previous value to the value) and make the value the previous one. Left out, the next
+        // step of the bit (a later change, or settle_held_bits at the latest change that held
+        // it) adds the whole interval at once and counts the same transition then:
+        // - every time is a whole number below 2^52, so each interval and every sum of them
+        //   (the weighted high time at most twice the time) is a whole number below 2^53, and
+        //   adding the pieces one by one gives exactly the sum of the whole;
+        // - the transitions left out are from the value to itself, which weigh nothing, and
+        //   the one counted late is counted all the same: with no window every step counts,
+        //   and no record of the code has an output enable whose level at the step would
+        //   decide it;
+        // - time never ran back, so no left-out step could have failed;
+        // - the previous value and flag the late step reads are the ones the left-out steps
+        //   would have replaced by the value and flag themselves, which weigh the same from
+        //   the value as the transition they stand for, and the state after the late step is
+        //   the same either way.
+        // stop_skipping_held_bits ends it (settling every held bit first) at the first time
+        // that is not a whole number below 2^52 or runs back.
+        unsigned char* const levels = m_code_bit_levels.data() + view.entry->first_bit;
+        unsigned char* const held_bits = m_code_bit_held.data() + view.entry->first_bit;
+        bool held = false;
+        const char* digit = digits + n;
+        for (u32 bit = 0; bit < width; ++bit) {
+            const char level = bit < direct
+                                   ? l_digit_level.of[static_cast<unsigned char>(*--digit)]
+                                   : extension;
+            const unsigned char level_byte = static_cast<unsigned char>(level);
+            if (heads[bit] == NO_RECORD)
+                continue;
+            if (level_byte == levels[bit] && level_byte != 0) {
+                held_bits[bit] = 1;
+                held = true;
+                continue;
+            }
+            held_bits[bit] = 0;
+            levels[bit] = level_byte;
+            if (!defer_chain(heads[bit], level))
+                return false;
+        }
+        if (held) {
+            view.entry->held_since = m_current_simulation_time;
+            m_held_bits_pending = true;
+        }
+        return true;
+    }
+    // The bits are accounted at once, after the changes deferred before them.
+    drain_pending_changes();
     const oterm_signal_info* const records = m_oterm_signal_infos.data();
     for (u32 bit = 0; bit < width; ++bit) {
         if (heads[bit] != NO_RECORD)
-            __builtin_prefetch(records + heads[bit], 1);
+            l_prefetch_record(records + heads[bit]);
     }
-    const u32 direct = n < width ? static_cast<u32>(n) : width;
     const char* digit = digits + n;
-    u32 bit = 0;
-    for (; bit < direct; ++bit) {
-        --digit;
-        if (heads[bit] != NO_RECORD &&
-            !account_chain(heads[bit], l_digit_level.of[static_cast<unsigned char>(*digit)]))
+    for (u32 bit = 0; bit < width; ++bit) {
+        const char level =
+            bit < direct ? l_digit_level.of[static_cast<unsigned char>(*--digit)] : extension;
+        if (heads[bit] != NO_RECORD && !account_chain(heads[bit], level))
             return false;
-    }
-    if (bit < width) {
-        const char extension = vante_vcd_vector_bit_level(digits, n, n);
-        for (; bit < width; ++bit) {
-            if (heads[bit] != NO_RECORD && !account_chain(heads[bit], extension))
-                return false;
-        }
     }
     return true;
 }
@@ -910,16 +1127,30 @@ namespace {
 constexpr std::size_t l_code_room = 16;
 } // namespace
 
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_change_in_place(
+    char value, const char* code, std::size_t code_length) {
+    // Codes of one to three characters (simulators number their signals so) go straight to
+    // their entry by number, without a copy.
+    if (m_code_table_valid && m_code_numbers_used) {
+        const u32 number = l_code_number(code, code_length);
+        if (number != 0)
+            return number >= m_code_by_number.size() ||
+                   defer_change(&m_code_by_number[number], NO_RECORD,
+                                l_digit_level.of[static_cast<unsigned char>(value)]);
+    }
+    char text[l_code_room];
+    std::memcpy(text, code, code_length);
+    text[code_length] = '\0';
+    return scalar_change(text, value);
+}
+
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_scalar_value_change_span(
     char value, const char* code, std::size_t code_length, bool* copy_failed) {
     if (code_length >= l_code_room)
         return VANTE_VCD_PARSER_EVENT_HANDLER::process_scalar_value_change_span(
             value, code, code_length, copy_failed);
     *copy_failed = false;
-    char text[l_code_room];
-    std::memcpy(text, code, code_length);
-    text[code_length] = '\0';
-    return scalar_change(text, value);
+    return scalar_change_in_place(value, code, code_length);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_vector_value_change_span(
@@ -957,6 +1188,11 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_port_value_change(
             for (std::size_t bit = 0; bit < n && bit < view.bits && ok; ++bit) {
                 if (view.bit_heads[bit] == NO_RECORD)
                     break;
+                if (view.entry != nullptr && bit < view.width) {
+                    // Stepped here, a held bit needs no step of its own (see lean_vector_change).
+                    m_code_bit_levels[view.entry->first_bit + bit] = 0;
+                    m_code_bit_held[view.entry->first_bit + bit] = 0;
+                }
                 ok = defer_chain(view.bit_heads[bit],
                                  vante_vcd_port_state_level(states[n - 1 - bit]));
             }
@@ -1100,6 +1336,8 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_end_of_dump() {
     m_latest_time = 0.0;
     m_pending_first = 0;
     m_pending_count = 0;
+    m_skip_held_bits = false;
+    m_held_bits_pending = false;
     release_records();
     m_input_file_instances.clear();
     clear_code_maps();

@@ -16,6 +16,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// Members of the collector that only its own file calls: called directly, never through the
+// library's symbol table.
+#define VANTE_COLLECTOR_LOCAL __attribute__((visibility("hidden")))
+
 class CDB_ATOM_OTERM;
 class CMP_FACADE;
 class TIM_ADVANCED_ESTIMATOR;
@@ -218,10 +222,13 @@ private:
     static constexpr u32 CODE_ENTRY_FLAG = 0x80000000u;
     // A code with vector bits (or a scalar head that does not fit an entry).
     struct CODE_ENTRY {
-        u32 scalar_head; // newest record of the scalar chain, NO_RECORD for none
-        u32 width;       // bits looked at by a vector change (the last declared width)
-        u32 bits;        // bit heads kept: the width, or more when wider bits are mapped
-        u32 first_bit;   // index in m_code_bit_heads of the head of bit 0
+        u32 scalar_head;   // newest record of the scalar chain, NO_RECORD for none
+        u32 width;         // bits looked at by a vector change (the last declared width)
+        u32 bits;          // bit heads kept: the width, or more when wider bits are mapped
+        u32 first_bit;     // index in m_code_bit_heads (and m_code_bit_levels) of bit 0
+        double held_since; // time of the latest vector change that left a bit unstepped; < 0
+                           // when every bit of the code is stepped up to its last change
+        bool steps_all;    // some record of its bits has an output enable: no bit is skipped
     };
     // A slot of the hashed codes: the code's bytes packed into 64 bits (0 marks a free slot).
     struct CODE_SLOT {
@@ -234,36 +241,57 @@ private:
         u32 width = 0;                  // vector width, 0 when the code has none
         u32 bits = 0;                   // bit heads, at least the width
         const u32* bit_heads = nullptr; // bit heads, NO_RECORD for a bit without records
+        CODE_ENTRY* entry = nullptr;    // the code's entry; null for a scalar-only or long code
     };
 
     // One accounting step (account_signal_interval without its null check).
-    bool account(oterm_signal_info* record, char new_value, bool keep_value);
+    VANTE_COLLECTOR_LOCAL bool account(oterm_signal_info* record, char new_value, bool keep_value);
+    // Posts 222012 (time ran back) at the current line; false.
+    VANTE_COLLECTOR_LOCAL [[gnu::cold, gnu::noinline]] bool report_time_ran_back();
     // The lean form of account(record, new_value, false) without glitch filtering.
-    bool lean_account(oterm_signal_info* record, char new_value);
+    VANTE_COLLECTOR_LOCAL bool lean_account(oterm_signal_info* record, char new_value);
     // The lean accounting of a vector value's digits (n of them) on the bits of a code.
-    bool lean_vector_change(const CODE_VIEW& view, const char* digits, std::size_t n);
+    VANTE_COLLECTOR_LOCAL bool lean_vector_change(const CODE_VIEW& view, const char* digits, std::size_t n);
     // Accounts new_value for every record of the chain starting at index; stops at a failure.
-    bool account_chain(u32 index, char new_value);
+    VANTE_COLLECTOR_LOCAL [[gnu::always_inline]] bool account_chain(u32 index, char new_value);
+    // account_chain by the step-by-step accounting.
+    VANTE_COLLECTOR_LOCAL [[gnu::noinline]] bool account_chain_step_by_step(u32 index,
+                                                                            char new_value);
     // Moves the current time, in VCD units and femtoseconds (and the latest time of the file).
-    void set_current_time(double time, VANTE_VCD_FEMTOSECONDS femtoseconds);
+    VANTE_COLLECTOR_LOCAL void set_current_time(double time, VANTE_VCD_FEMTOSECONDS femtoseconds);
     // Accounts new_value for the chain at index now, or (while time has never run back, so no
     // step can fail) after a few more changes, its records fetched meanwhile.
-    bool defer_chain(u32 index, char new_value);
+    VANTE_COLLECTOR_LOCAL bool defer_chain(u32 index, char new_value);
+    // defer_chain of the scalar chain of a code entry (entry non-null) or of index.
+    VANTE_COLLECTOR_LOCAL [[gnu::always_inline]] bool defer_change(const u32* entry, u32 index,
+                                                                   char new_value);
+    // The head of the scalar chain of a code entry, NO_RECORD for none.
+    VANTE_COLLECTOR_LOCAL u32 scalar_head_of(u32 entry) const;
     // Accounts every record with its present value; stops at a failure.
-    bool account_all_records();
+    VANTE_COLLECTOR_LOCAL bool account_all_records();
     // Builds the compiled view of the three code maps; they change only with declarations, so
     // the view is rebuilt at the first value change after one.
-    void build_code_table();
+    VANTE_COLLECTOR_LOCAL void build_code_table();
     // The entry of a code, made NO_RECORD when new; null for a code too long to pack.
-    u32* code_entry_for_insert(const MEM_STL_STRING& code);
+    VANTE_COLLECTOR_LOCAL u32* code_entry_for_insert(const MEM_STL_STRING& code);
     // The entry of a code of up to 8 characters, NO_RECORD when it has none.
-    u32 find_code_entry(const char* code) const;
+    VANTE_COLLECTOR_LOCAL u32 find_code_entry(const char* code) const;
     // The scalar chain and vector bits of a code; false when the code has neither.
-    bool lookup_code(const char* code, CODE_VIEW* view);
+    VANTE_COLLECTOR_LOCAL bool lookup_code(const char* code, CODE_VIEW* view);
     // The accounting of a scalar change (value character) and of a vector change (value: "b" and
     // the digits, value_length bytes) of the NUL-terminated code.
-    bool scalar_change(const char* code, char value);
-    bool vector_change(const char* code, const char* value, std::size_t value_length);
+    VANTE_COLLECTOR_LOCAL bool scalar_change(const char* code, char value);
+    VANTE_COLLECTOR_LOCAL bool vector_change(const char* code, const char* value, std::size_t value_length);
+    // The entry of a scalar change read in place: looks the code up and defers its chain.
+    VANTE_COLLECTOR_LOCAL bool scalar_change_in_place(char value, const char* code,
+                                                      std::size_t code_length);
+    // Accounts the deferred changes in arrival order (flush_pending_changes without settling
+    // the unstepped bits).
+    VANTE_COLLECTOR_LOCAL void drain_pending_changes();
+    // Steps every bit a vector change left unstepped up to that change, as the change would have.
+    VANTE_COLLECTOR_LOCAL void settle_held_bits();
+    // Ends the skipping of unchanged vector bits for the rest of the file.
+    VANTE_COLLECTOR_LOCAL void stop_skipping_held_bits();
     // Sorts the records by terminal (creation order among the records of one terminal).
     void sort_records_by_terminal();
     // Frees every record.
@@ -279,10 +307,17 @@ private:
     MEM_STL_VECTOR<u32> m_long_code_bit_heads; // bit heads of the last long code looked up
     bool m_vector_on_scalar_reported = false;  // the file's first vector value on a scalar
     bool m_lean_accounting = true;             // value changes take the lean accounting
+    MEM_STL_VECTOR<unsigned char> m_code_bit_levels; // level each vector bit was last given,
+                                                     // beside m_code_bit_heads; 0 = not known
+    MEM_STL_VECTOR<unsigned char> m_code_bit_held;   // 1: the code's latest vector change held
+                                                     // the bit (left it unstepped)
+    bool m_skip_held_bits = false;    // a vector change may leave bits whose level stays
+    bool m_held_bits_pending = false; // some code has held_since >= 0
     // A change whose accounting is deferred: its chain and value.
     struct PENDING_CHANGE {
-        u32 index;  // head of the chain
-        char value; // the new value
+        const u32* entry; // the code's entry in m_code_by_number while not yet read, or null
+        u32 index;        // head of the chain once known (NO_RECORD: nothing to account)
+        char value;       // the new value
     };
     static constexpr u32 PENDING_CAPACITY = 16;      // changes deferred at most
     PENDING_CHANGE m_pending[PENDING_CAPACITY] = {}; // ring of deferred changes, arrival order
