@@ -1002,59 +1002,6 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER::process_real_value_change_span(const char* 
     return true;
 }
 
-bool VANTE_VCD_PARSER_EVENT_HANDLER::fast_road_result(bool operation, bool copy_failed) {
-    if (copy_failed) {
-        m_fast_road_outcome = VANTE_VCD_FAST_ROAD_FAILURE;
-        return false;
-    }
-    // A value change outside a dump block is a plain-VCD command.
-    if (!operation || !check_vcd_command()) {
-        m_fast_road_outcome = VANTE_VCD_FAST_ROAD_ABORT;
-        return false;
-    }
-    return true;
-}
-
-bool VANTE_VCD_PARSER_EVENT_HANDLER::take_time_stamp(const char* text, std::size_t length) {
-    bool copy_failed = false;
-    if (!process_timestamp_span(text, length, &copy_failed)) {
-        m_fast_road_outcome =
-            copy_failed ? VANTE_VCD_FAST_ROAD_FAILURE : VANTE_VCD_FAST_ROAD_ABORT;
-        return false;
-    }
-    if (m_end_of_reading_requested) {
-        m_fast_road_outcome = VANTE_VCD_FAST_ROAD_ACCEPT;
-        return false;
-    }
-    return true;
-}
-
-bool VANTE_VCD_PARSER_EVENT_HANDLER::take_scalar_change(char value, const char* code,
-                                                        std::size_t code_length) {
-    bool copy_failed = false;
-    const bool done = process_scalar_value_change_span(value, code, code_length, &copy_failed);
-    return fast_road_result(done, copy_failed);
-}
-
-bool VANTE_VCD_PARSER_EVENT_HANDLER::take_vector_change(const char* value,
-                                                        std::size_t value_length,
-                                                        const char* code,
-                                                        std::size_t code_length) {
-    bool copy_failed = false;
-    const bool done =
-        process_vector_value_change_span(code, code_length, value, value_length, &copy_failed);
-    return fast_road_result(done, copy_failed);
-}
-
-bool VANTE_VCD_PARSER_EVENT_HANDLER::take_real_change(const char* value, std::size_t value_length,
-                                                      const char* code,
-                                                      std::size_t code_length) {
-    bool copy_failed = false;
-    const bool done =
-        process_real_value_change_span(code, code_length, value, value_length, &copy_failed);
-    return fast_road_result(done, copy_failed);
-}
-
 VANTE_VCD_FAST_SCAN_RESULT
 VANTE_VCD_PARSER_EVENT_HANDLER::read_value_change_lines(const char* begin, const char* end,
                                                         bool at_input_end) {

@@ -121,12 +121,38 @@ public:
     // The fast road's sink: the rule action of each simulation command, as the grammar runs it
     // for the command outside a dump block. False (with the outcome set) stops the fast road.
     // The fast road calls them directly, and a handler takes the lines by the operations above.
-    bool take_time_stamp(const char* text, std::size_t length) final;
-    bool take_scalar_change(char value, const char* code, std::size_t code_length) final;
+    bool take_time_stamp(const char* text, std::size_t length) final {
+        bool copy_failed = false;
+        if (!process_timestamp_span(text, length, &copy_failed)) {
+            m_fast_road_outcome =
+                copy_failed ? VANTE_VCD_FAST_ROAD_FAILURE : VANTE_VCD_FAST_ROAD_ABORT;
+            return false;
+        }
+        if (m_end_of_reading_requested) {
+            m_fast_road_outcome = VANTE_VCD_FAST_ROAD_ACCEPT;
+            return false;
+        }
+        return true;
+    }
+    bool take_scalar_change(char value, const char* code, std::size_t code_length) final {
+        bool copy_failed = false;
+        const bool done = process_scalar_value_change_span(value, code, code_length, &copy_failed);
+        return fast_road_result(done, copy_failed);
+    }
     bool take_vector_change(const char* value, std::size_t value_length, const char* code,
-                            std::size_t code_length) final;
+                            std::size_t code_length) final {
+        bool copy_failed = false;
+        const bool done =
+            process_vector_value_change_span(code, code_length, value, value_length, &copy_failed);
+        return fast_road_result(done, copy_failed);
+    }
     bool take_real_change(const char* value, std::size_t value_length, const char* code,
-                          std::size_t code_length) final;
+                          std::size_t code_length) final {
+        bool copy_failed = false;
+        const bool done =
+            process_real_value_change_span(code, code_length, value, value_length, &copy_failed);
+        return fast_road_result(done, copy_failed);
+    }
     VANTE_VCD_FAST_SCAN_RESULT read_value_change_lines(const char* begin, const char* end,
                                                        bool at_input_end) final;
 
@@ -399,7 +425,18 @@ private:
     HDB_INSTANCE_NAME* find_child_instance(u32 column, const MEM_STL_STRING& name) const;
 
     // The outcome of an operation and the command check after it.
-    bool fast_road_result(bool operation, bool copy_failed);
+    bool fast_road_result(bool operation, bool copy_failed) {
+        if (copy_failed) {
+            m_fast_road_outcome = VANTE_VCD_FAST_ROAD_FAILURE;
+            return false;
+        }
+        // A value change outside a dump block is a plain-VCD command.
+        if (!operation || !check_vcd_command()) {
+            m_fast_road_outcome = VANTE_VCD_FAST_ROAD_ABORT;
+            return false;
+        }
+        return true;
+    }
 
     bool m_end_of_reading_requested = false; // end the file after the current time stamp
     bool m_fast_road = true;                  // value changes go by the fast road
