@@ -194,7 +194,8 @@ void l_report(benchmark::State& state, std::chrono::steady_clock::time_point sta
             took.count() / static_cast<double>(state.iterations()) / l_newline_count_seconds();
 }
 
-// A handler that only frees what it is given: the scanner and the parser alone.
+// A handler that only frees what it is given and takes the fast road's entries without work: the
+// scanner and the parser alone.
 class NULL_HANDLER : public VANTE_VCD_PARSER_EVENT_HANDLER {
 public:
     NULL_HANDLER() : VANTE_VCD_PARSER_EVENT_HANDLER("bench.vcd") {}
@@ -226,6 +227,19 @@ public:
     }
     bool process_scalar_value_change(char*, char* value) override {
         mem_free_wrapper(value, "VANTE");
+        return true;
+    }
+    // The fast road's entries take nothing to free.
+    bool process_timestamp_span(const char*, std::size_t, bool*) override { return true; }
+    bool process_scalar_value_change_span(char, const char*, std::size_t, bool*) override {
+        return true;
+    }
+    bool process_vector_value_change_span(const char*, std::size_t, const char*, std::size_t,
+                                          bool*) override {
+        return true;
+    }
+    bool process_real_value_change_span(const char*, std::size_t, const char*, std::size_t,
+                                        bool*) override {
         return true;
     }
 };
