@@ -82,7 +82,8 @@ constexpr STEP_FACTORS l_step_factors[8] = {
 // of one record to the time now: the operations of the plain step on every sum in the same
 // order, with the value's branches read from the tables above. False, with nothing changed,
 // when now lies before the record's last step.
-[[gnu::always_inline]] inline bool l_lean_step(RECORD* record, char new_value, double now, bool in_window) {
+__attribute__((always_inline)) inline bool l_lean_step(RECORD* record, char new_value, double now,
+                                                       bool in_window) {
     const double elapsed = now - record->last_change_time;
     if (elapsed < 0.0)
         return false;
@@ -527,9 +528,9 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* tim
         // sums exactly as its pieces do and every transition counts in the same place: no
         // window, no glitch filtering, the lean accounting (see lean_vector_change). The code
         // view is built anew to learn which codes feed an output enable.
-        const bool windowed = m_input_file_data != nullptr &&
-                              (m_input_file_data->get_start_time() != nullptr ||
-                               m_input_file_data->get_end_time() != nullptr);
+        const bool windowed =
+            m_input_file_data != nullptr && (m_input_file_data->get_start_time() != nullptr ||
+                                             m_input_file_data->get_end_time() != nullptr);
         m_skip_held_bits = m_lean_accounting && !m_glitch_filtering && !windowed;
         m_code_table_valid = false;
     }
@@ -669,7 +670,7 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain(u32 inde
 }
 
 inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_change(const u32* entry,
-                                                                        u32 index, char value) {
+                                                                         u32 index, char value) {
     if (m_current_simulation_time < m_latest_time) {
         // Time ran back: a step may fail, and must fail at its own change.
         drain_pending_changes();
@@ -885,8 +886,8 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
                     vector.steps_all = true;
                     break;
                 }
-                index = record.next_same_code_index == index ? NO_RECORD
-                                                             : record.next_same_code_index;
+                index =
+                    record.next_same_code_index == index ? NO_RECORD : record.next_same_code_index;
             }
         }
     }
@@ -1075,9 +1076,8 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_vector_change(const CO
         bool held = false;
         const char* digit = digits + n;
         for (u32 bit = 0; bit < width; ++bit) {
-            const char level = bit < direct
-                                   ? l_digit_level.of[static_cast<unsigned char>(*--digit)]
-                                   : extension;
+            const char level =
+                bit < direct ? l_digit_level.of[static_cast<unsigned char>(*--digit)] : extension;
             const unsigned char level_byte = static_cast<unsigned char>(level);
             if (heads[bit] == NO_RECORD)
                 continue;
@@ -1127,8 +1127,9 @@ namespace {
 constexpr std::size_t l_code_room = 16;
 } // namespace
 
-inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_change_in_place(
-    char value, const char* code, std::size_t code_length) {
+inline bool
+VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_change_in_place(char value, const char* code,
+                                                                       std::size_t code_length) {
     // Codes of one to three characters (simulators number their signals so) go straight to
     // their entry by number, without a copy.
     if (m_code_table_valid && m_code_numbers_used) {
@@ -1224,7 +1225,8 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::store_signal_activity() {
             m_input_file_data != nullptr ? m_input_file_data->get_end_time() : nullptr;
         // The last values hold up to the window's end, even when the dump ends before it.
         if (end != nullptr) {
-            const VANTE_VCD_FEMTOSECONDS end_time = vante_vcd_femtoseconds_of_picoseconds(end->get_storage_number());
+            const VANTE_VCD_FEMTOSECONDS end_time =
+                vante_vcd_femtoseconds_of_picoseconds(end->get_storage_number());
             set_current_time(units_of(end_time), end_time);
         }
         if (!account_all_records())

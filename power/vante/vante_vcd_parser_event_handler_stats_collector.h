@@ -247,24 +247,26 @@ private:
     // One accounting step (account_signal_interval without its null check).
     VANTE_COLLECTOR_LOCAL bool account(oterm_signal_info* record, char new_value, bool keep_value);
     // Posts 222012 (time ran back) at the current line; false.
-    VANTE_COLLECTOR_LOCAL [[gnu::cold, gnu::noinline]] bool report_time_ran_back();
+    VANTE_COLLECTOR_LOCAL __attribute__((cold, noinline)) bool report_time_ran_back();
     // The lean form of account(record, new_value, false) without glitch filtering.
     VANTE_COLLECTOR_LOCAL bool lean_account(oterm_signal_info* record, char new_value);
     // The lean accounting of a vector value's digits (n of them) on the bits of a code.
-    VANTE_COLLECTOR_LOCAL bool lean_vector_change(const CODE_VIEW& view, const char* digits, std::size_t n);
+    VANTE_COLLECTOR_LOCAL bool lean_vector_change(const CODE_VIEW& view, const char* digits,
+                                                  std::size_t n);
     // Accounts new_value for every record of the chain starting at index; stops at a failure.
-    VANTE_COLLECTOR_LOCAL [[gnu::always_inline]] bool account_chain(u32 index, char new_value);
-    // account_chain by the step-by-step accounting.
-    VANTE_COLLECTOR_LOCAL [[gnu::noinline]] bool account_chain_step_by_step(u32 index,
+    VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) bool account_chain(u32 index,
                                                                             char new_value);
+    // account_chain by the step-by-step accounting.
+    VANTE_COLLECTOR_LOCAL __attribute__((noinline)) bool account_chain_step_by_step(u32 index,
+                                                                                    char new_value);
     // Moves the current time, in VCD units and femtoseconds (and the latest time of the file).
     VANTE_COLLECTOR_LOCAL void set_current_time(double time, VANTE_VCD_FEMTOSECONDS femtoseconds);
     // Accounts new_value for the chain at index now, or (while time has never run back, so no
     // step can fail) after a few more changes, its records fetched meanwhile.
     VANTE_COLLECTOR_LOCAL bool defer_chain(u32 index, char new_value);
     // defer_chain of the scalar chain of a code entry (entry non-null) or of index.
-    VANTE_COLLECTOR_LOCAL [[gnu::always_inline]] bool defer_change(const u32* entry, u32 index,
-                                                                   char new_value);
+    VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) bool
+    defer_change(const u32* entry, u32 index, char new_value);
     // The head of the scalar chain of a code entry, NO_RECORD for none.
     VANTE_COLLECTOR_LOCAL u32 scalar_head_of(u32 entry) const;
     // Accounts every record with its present value; stops at a failure.
@@ -281,7 +283,8 @@ private:
     // The accounting of a scalar change (value character) and of a vector change (value: "b" and
     // the digits, value_length bytes) of the NUL-terminated code.
     VANTE_COLLECTOR_LOCAL bool scalar_change(const char* code, char value);
-    VANTE_COLLECTOR_LOCAL bool vector_change(const char* code, const char* value, std::size_t value_length);
+    VANTE_COLLECTOR_LOCAL bool vector_change(const char* code, const char* value,
+                                             std::size_t value_length);
     // The entry of a scalar change read in place: looks the code up and defers its chain.
     VANTE_COLLECTOR_LOCAL bool scalar_change_in_place(char value, const char* code,
                                                       std::size_t code_length);
@@ -297,16 +300,16 @@ private:
     // Frees every record.
     void release_records();
 
-    MEM_STL_VECTOR<u32> m_code_by_number;      // entries of short codes by code number
-    bool m_code_numbers_used = false;          // short codes are in m_code_by_number
-    MEM_STL_VECTOR<CODE_SLOT> m_code_slots;    // open-addressing table of the other codes
-    MEM_STL_VECTOR<CODE_ENTRY> m_code_entries; // codes with vector bits
-    MEM_STL_VECTOR<u32> m_code_bit_heads;      // bit heads of every vector code, in runs
-    std::uint64_t m_code_slot_mask = 0;        // slot count - 1 (a power of two - 1)
-    bool m_code_table_valid = false;           // the view matches the code maps
-    MEM_STL_VECTOR<u32> m_long_code_bit_heads; // bit heads of the last long code looked up
-    bool m_vector_on_scalar_reported = false;  // the file's first vector value on a scalar
-    bool m_lean_accounting = true;             // value changes take the lean accounting
+    MEM_STL_VECTOR<u32> m_code_by_number;            // entries of short codes by code number
+    bool m_code_numbers_used = false;                // short codes are in m_code_by_number
+    MEM_STL_VECTOR<CODE_SLOT> m_code_slots;          // open-addressing table of the other codes
+    MEM_STL_VECTOR<CODE_ENTRY> m_code_entries;       // codes with vector bits
+    MEM_STL_VECTOR<u32> m_code_bit_heads;            // bit heads of every vector code, in runs
+    std::uint64_t m_code_slot_mask = 0;              // slot count - 1 (a power of two - 1)
+    bool m_code_table_valid = false;                 // the view matches the code maps
+    MEM_STL_VECTOR<u32> m_long_code_bit_heads;       // bit heads of the last long code looked up
+    bool m_vector_on_scalar_reported = false;        // the file's first vector value on a scalar
+    bool m_lean_accounting = true;                   // value changes take the lean accounting
     MEM_STL_VECTOR<unsigned char> m_code_bit_levels; // level each vector bit was last given,
                                                      // beside m_code_bit_heads; 0 = not known
     MEM_STL_VECTOR<unsigned char> m_code_bit_held;   // 1: the code's latest vector change held
@@ -319,10 +322,10 @@ private:
         u32 index;        // head of the chain once known (NO_RECORD: nothing to account)
         char value;       // the new value
     };
-    static constexpr u32 PENDING_CAPACITY = 16;      // changes deferred at most
-    PENDING_CHANGE m_pending[PENDING_CAPACITY] = {}; // ring of deferred changes, arrival order
-    u32 m_pending_first = 0;                         // ring index of the oldest deferred change
-    u32 m_pending_count = 0;                         // deferred changes
-    double m_latest_time = 0.0;                      // latest current time of the file
+    static constexpr u32 PENDING_CAPACITY = 16;        // changes deferred at most
+    PENDING_CHANGE m_pending[PENDING_CAPACITY] = {};   // ring of deferred changes, arrival order
+    u32 m_pending_first = 0;                           // ring index of the oldest deferred change
+    u32 m_pending_count = 0;                           // deferred changes
+    double m_latest_time = 0.0;                        // latest current time of the file
     VANTE_VCD_FEMTOSECONDS m_current_femtoseconds = 0; // the current time in femtoseconds
 };

@@ -181,17 +181,21 @@ TEST_F(VcdStatsCollectorTest, VectorBitsAndRanges) {
     CDB_ATOM_OTERM* g = design.add_ff("g[0]").q;
     CDB_ATOM_OTERM* h_minus_1 = design.add_ff("h[-1]").q;
     CDB_ATOM_OTERM* h_0 = design.add_ff("h[0]").q;
+    std::vector<CDB_ATOM_OTERM*> k;
+    for (int bit = 0; bit < 4; ++bit)
+        k.push_back(design.add_ff(("k[" + std::to_string(bit) + "]").c_str()).q);
     std::unique_ptr<VANTE_SA_DATA> store = l_make_store(design, {"a.vcd"});
     SCAN scan(design, store.get());
     EXPECT_TRUE(scan.read(0, l_vcd("$var wire 4 # d [3:0] $end\n"
                                    "$var wire 2 $ e[1:0] $end\n"
                                    "$var wire 1 % f [1] $end\n"
                                    "$var wire 8 & g [0:7] $end\n"
-                                   "$var wire 2 ' h [0:-1] $end\n",
-                                   "#0\nb0 #\nb01 $\n0%\nb0 &\nb01 '\n"
-                                   "#10\nb1 #\nb10 $\n1%\nb10000000 &\nb10 '\n"
-                                   "#20\nbz1 #\n"
-                                   "#30\nbx #\n"
+                                   "$var wire 2 ' h [0:-1] $end\n"
+                                   "$var wire 4 ( k [3:0] $end\n",
+                                   "#0\nb0 #\nb01 $\n0%\nb0 &\nb01 '\nb0000 (\n"
+                                   "#10\nb1 #\nb10 $\n1%\nb10000000 &\nb10 '\nb0001 (\nb1 (\n"
+                                   "#20\nbz1 #\nb0001 (\n"
+                                   "#30\nbx #\nb0011 (\n"
                                    "#100\n")));
     EXPECT_TRUE(posted_ids().empty());
     // d: bit 0 is 0, 1, 1, then unknown; bits 1 to 3 are 0, 0, Z, then unknown.
@@ -211,10 +215,17 @@ TEST_F(VcdStatsCollectorTest, VectorBitsAndRanges) {
     // A negative right index takes the last digit: h[-1] is 1 then 0, h[0] is 0 then 1.
     l_expect_activity(store->get_output_signal_data(h_minus_1), 0.1, 1e7);
     l_expect_activity(store->get_output_signal_data(h_0), 0.9, 1e7);
+    // k is restated with the levels it has: bit 0 is 0 then 1 from 10, bit 1 is 0 then 1 from
+    // 30, bits 2 and 3 stay 0.
+    l_expect_activity(store->get_output_signal_data(k[0]), 0.9, 1e7);
+    l_expect_activity(store->get_output_signal_data(k[1]), 0.7, 1e7);
+    l_expect_activity(store->get_output_signal_data(k[2]), 0.0, 0.0);
+    l_expect_activity(store->get_output_signal_data(k[3]), 0.0, 0.0);
 }
 
 // A one-bit vector declared with a range, as synthesis names nets ("n[0:0]"), whose changes the
-// simulator writes as scalar values: the value is its only bit. A vector value on it reads the same.
+// simulator writes as scalar values: the value is its only bit. A vector value on it reads the
+// same.
 TEST_F(VcdStatsCollectorTest, OneBitRangeTakesScalarValues) {
     HB_DESIGN design;
     CDB_ATOM_OTERM* n = design.add_ff("n[0]").q;
@@ -611,7 +622,7 @@ TEST_F(VcdStatsCollectorTest, UserFileFaults) {
         std::string changes;
         bool parsed;
         std::vector<unsigned> messages;
-        bool of_bit;  // the values are those of "a[0]", else of "a"
+        bool of_bit; // the values are those of "a[0]", else of "a"
         double sp;
         double tr;
     };
