@@ -50,8 +50,9 @@ protected:
 
 
 // A generated value-change section from time start on: time stamps mostly rising (now and then
-// repeated), scalars, vectors and reals of every form, dump blocks, and now and then a broken
-// line or a line the fast road hands over. With pads, the pads and their enable change too.
+// repeated or leaping), scalars, vectors and reals of every form, dump blocks, and now and then a
+// broken line or a line the fast road hands over. With pads, the pads and their enable change
+// too.
 std::string l_generated_changes(std::mt19937& random, unsigned long long start, bool pads) {
     const char* const lines[] = {
         "0!", "1!", "x\"", "z\"", "1\"", "0#", "1#", "X#", "Z'", "1'", "b1010 $", "b1 $",
@@ -61,22 +62,29 @@ std::string l_generated_changes(std::mt19937& random, unsigned long long start, 
         "b011 %", "b1xz0x1z %", "b0 $", "b10 %", "b111 %",
         "$dumpoff\nx!\nbx $\n$end", "$dumpon\n1!\nb11 $\n$end", "$dumpall\n0#\n$end",
         "$comment some text $end", "b01\n$", "sidle &", "$dumpvars $end", "\n", "\r\n"};
-    const char* const pad_lines[] = {"0(", "1(", "x(", "z(", "0)", "1)", "z)", "x)",
-                                     "0*", "1*", "x*", "b1 (", "b10 )"};
+    const char* const pad_lines[] = {"0(",    "1(",    "x(",    "z(",    "0)",    "1)",
+                                     "z)",    "x)",    "0*",    "1*",    "x*",    "b1 (",
+                                     "b10 )", "b10 +", "b11 +", "b01 +", "bx1 +", "bz0 +"};
     // Lines that fail the parse, or the dialect check, one in about 150.
     const char* const broken[] = {"r1 $end", " 1!", "1! 0\"", "junk", "#", "p0 1 2 <0",
                                   "$dumpoff\n#5\n$end", "\x01"};
     unsigned long long time = start;
     std::string text = "#" + std::to_string(time) +
                        "\n$dumpvars\n0!\n0\"\n0#\nb0 $\nb0 %\nr0 &\n0'\n" +
-                       (pads ? "0(\n0)\n1*\n" : "") + "$end\n";
+                       (pads ? "0(\n0)\n1*\nb00 +\n" : "") + "$end\n";
     const int count = 5 + static_cast<int>(random() % 200);
     for (int i = 0; i < count; ++i) {
         const unsigned choice = static_cast<unsigned>(random() % 10);
         if (choice < 3) {
-            // Mostly forward; now and then the same time again, rarely backwards.
+            // Mostly forward; now and then the same time again, rarely backwards or a leap of 2^52
+            // to 2^56 units, after which the sums no longer add up whole units exactly.
             const unsigned step = static_cast<unsigned>(random() % 400);
-            time = step == 0 ? time / 2 : (step < 20 ? time : time + 1 + random() % 3000);
+            if (step == 0)
+                time /= 2;
+            else if (step < 12 && time < (1ull << 62))
+                time += (1ull << (52 + random() % 5)) + random() % 3000;
+            else if (step >= 20)
+                time += 1 + random() % 3000;
             text += "#" + std::to_string(time) + (random() % 8 == 0 ? "\r\n" : "\n");
         } else {
             if (random() % 150 == 0)
@@ -139,6 +147,54 @@ TEST_F(VcdFastRoadTest, GeneratedFilesReadTheSameOnBothRoadsAndBothAccountings) 
             expect_same(d, texts, options, roads.first, roads.second);
         if (HasFailure())
             break;
+    }
+}
+
+// Files made for the places where stepping a vector bit whose level stays, or leaving it
+// unstepped until its next change, would give other sums or counts.
+TEST_F(VcdFastRoadTest, HeldVectorBitsReadTheSameOnBothRoadsAndBothAccountings) {
+    ROAD_DESIGN d;
+    std::string units_of_100_ps = declarations_text;
+    units_of_100_ps.replace(units_of_100_ps.find("1 ps"), 4, "100 ps");
+    const std::string pads = with_declarations(declarations_text, pad_declarations_text);
+    struct CASE {
+        const char* name;
+        std::string text;
+        READ_OPTIONS options;
+    };
+    const CASE cases[] = {
+        // The window starts between two units: bit 0 of v holds 1 from 16 on while its known
+        // time, which began at 15.01, passes 32 and 64 in steps of 13.
+        {"window clipped between units",
+         units_of_100_ps + "#0\n$dumpvars\nb0000 $\n$end\n#16\nb0001 $\n#29\nb0011 $\n#42\n"
+                           "b0111 $\n#55\nb1111 $\n#68\nb1110 $\n#81\nb1100 $\n#94\n",
+         {false, "1501 ps", nullptr, false}},
+        // Times past 2^52 units: bit 0 of v holds 1 from 1 to 2^53 + 14 over times that a double
+        // holds only to 1 or 2 units; its known time added a piece at a time comes to 2^53 + 14,
+        // added at once to 2^53 + 12.
+        {"times past 2^52",
+         declarations_text + std::string("#0\n$dumpvars\nb0000 $\n$end\n#1\nb0001 $\n"
+                                         "#4503599627370496\nb0011 $\n#4503599627370499\n"
+                                         "b0111 $\n#4503599627370507\nb1111 $\n"
+                                         "#4503599627370527\nb0101 $\n#9007199254741006\n"
+                                         "b0100 $\n#9007199254741010\n"),
+         {}},
+        // Time runs back before a change that gives every bit of v the level it has: the steps
+        // of that change fail.
+        {"time running back", declarations_text + std::string("#0\n$dumpvars\nb0000 $\n$end\n"
+                                                              "#10\nb0001 $\n#5\nb0001 $\n#20\n"),
+         {}},
+        // Bit 0 of the pad bus d holds 1 from 10 on; its enable falls at 35, between the change
+        // at 30 that holds it and the change at 40 that ends it.
+        {"output enable changing while a bit holds",
+         pads + "#0\n$dumpvars\nb00 +\n1*\n$end\n#10\nb01 +\n#30\nb11 +\n#35\n0*\n#40\nb10 +\n"
+                "#50\n",
+         {}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& roads : l_road_pairs)
+            expect_same(d, {c.text}, c.options, roads.first, roads.second);
     }
 }
 

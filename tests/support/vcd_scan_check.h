@@ -1,9 +1,9 @@
 // A scan of VCD texts into an activity store on a small design, shared by the tests of the VCD
 // road and the fuzz target of the collector's accountings: everything the scan leaves that a user
 // or a later step sees (every record's sums and state after the parse, the result of the parse
-// and the store, each file record's percentages, every store record's values, flags and file
-// sets before and after the averaging over file sets, the posted messages with their lines) as
-// text, numbers in hexadecimal floating point so that equal texts mean equal bits.
+// and the store, each file record's percentages, every store record's values, flags
+// and file sets before and after the averaging over file sets, the posted messages with their
+// lines) as text, numbers in hexadecimal floating point so that equal texts mean equal bits.
 #pragma once
 
 #include "hostlib_estimator/tim_estimator.h"
@@ -29,14 +29,15 @@ namespace vcd_scan_check {
 typedef VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR COLLECTOR;
 
 // The design of the generated files: scalars a, b and c (c drives a cell through two delays,
-// for glitch filtering), the bits of v[3:0] and of w[0:2], all flip-flops; an output pad o and a
-// bidirectional pad p whose output enables the flip-flop en drives; and below the instance e the
-// flip-flops a, v[3:0] and u|q again, for a file that also serves the entity e.
+// for glitch filtering), the bits of v[3:0] and of w[0:2], all flip-flops; output pads o and
+// d[0] and bidirectional pads p and d[1], whose output enables the flip-flop en drives; and below
+// the instance e the flip-flops a, v[3:0] and u|q again, for a file that also serves the entity
+// e.
 struct ROAD_DESIGN {
     ROAD_DESIGN() {
-        for (const char* name : {"a", "b", "c", "v[0]", "v[1]", "v[2]", "v[3]", "w[0]", "w[1]",
-                                 "w[2]", "u|q", "en", "e|a", "e|v[0]", "e|v[1]", "e|v[2]",
-                                 "e|v[3]", "e|u|q"})
+        for (const char* name :
+             {"a", "b", "c", "v[0]", "v[1]", "v[2]", "v[3]", "w[0]", "w[1]", "w[2]", "u|q", "en",
+              "e|a", "e|v[0]", "e|v[1]", "e|v[2]", "e|v[3]", "e|u|q"})
             add(name, design.add_ff(name).q);
         HB_LCELL sink = design.add_lcell("sink", 2);
         design.connect(outputs[2], sink.in[0]);
@@ -44,22 +45,24 @@ struct ROAD_DESIGN {
         TIM_ADVANCED_ESTIMATOR::hb_set_delay_ps(sink.in[0], 3000);
         TIM_ADVANCED_ESTIMATOR::hb_set_delay_ps(sink.in[1], 2000);
         add("sink", sink.out);
-        const HB_IO o = design.add_io("o", HB_IO_OUTPUT);
-        const HB_IO p = design.add_io("p", HB_IO_BIDIR);
-        design.connect(outputs[11], o.oe);
-        design.connect(outputs[11], p.oe);
-        add("o", o.padio);
-        add("p", p.padio);
-        bidir_pads.push_back(outputs.size() - 1);
+        for (const auto& pad :
+             {std::make_pair("o", HB_IO_OUTPUT), std::make_pair("p", HB_IO_BIDIR),
+              std::make_pair("d[0]", HB_IO_OUTPUT), std::make_pair("d[1]", HB_IO_BIDIR)}) {
+            const HB_IO io = design.add_io(pad.first, pad.second);
+            design.connect(outputs[11], io.oe);
+            add(pad.first, io.padio);
+            if (pad.second == HB_IO_BIDIR)
+                bidir_pads.push_back(outputs.size() - 1);
+        }
     }
     void add(const char* name, CDB_ATOM_OTERM* oterm) {
         names.push_back(name);
         outputs.push_back(oterm);
     }
     HB_DESIGN design;
-    std::vector<CDB_ATOM_OTERM*> outputs;    // every terminal a file can name, in this order
-    std::vector<std::string> names;          // their names
-    std::vector<std::size_t> bidir_pads;     // outputs with output-enable records of their own
+    std::vector<CDB_ATOM_OTERM*> outputs; // every terminal a file can name, in this order
+    std::vector<std::string> names;       // their names
+    std::vector<std::size_t> bidir_pads;  // outputs with output-enable records of their own
 };
 
 struct READ_OPTIONS {
@@ -144,8 +147,8 @@ inline std::string scan(ROAD_DESIGN& d, const std::vector<std::string>& texts,
         out << "file " << i << (parsed ? " parsed" : " failed") << (stored ? " stored" : "")
             << " line " << vante_vcd_get_line_number() << " percentages";
         for (u16 r = 0; r < records_per_file; ++r) {
-            const VANTE_INPUT_FILE_DATA* record = manager->get_input_file_data(
-                static_cast<u16>(i * records_per_file + r));
+            const VANTE_INPUT_FILE_DATA* record =
+                manager->get_input_file_data(static_cast<u16>(i * records_per_file + r));
             out << " " << record->get_toggle_percentage() << " "
                 << record->get_unknown_percentage();
         }
@@ -168,8 +171,7 @@ inline std::string scan(ROAD_DESIGN& d, const std::vector<std::string>& texts,
         for (const std::size_t k : d.bidir_pads)
             for (const bool oe_high : {false, true})
                 write_store_record(stage + (oe_high ? " oe-high" : " oe-low"), d.names[k],
-                                   store.get_bidir_padio_output_signal_data(d.outputs[k],
-                                                                            oe_high));
+                                   store.get_bidir_padio_output_signal_data(d.outputs[k], oe_high));
     };
     // The store as the scan left it, then averaged over the file sets.
     write_store("record");
@@ -197,7 +199,7 @@ inline const char declarations_text[] =
 // with_declarations).
 inline const char pad_declarations_text[] =
     "$scope module top $end\n$var wire 1 ( o $end\n$var wire 1 ) p $end\n"
-    "$var reg 1 * en $end\n$upscope $end\n";
+    "$var reg 1 * en $end\n$var wire 2 + d [1:0] $end\n$upscope $end\n";
 
 // text with more declarations put before its "$enddefinitions".
 inline std::string with_declarations(std::string text, const std::string& more) {

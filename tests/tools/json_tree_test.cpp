@@ -4,10 +4,9 @@
 // it over.
 #include "design_loader/json_tree.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <cstring>
 #include <string>
 
 namespace {
@@ -83,14 +82,22 @@ TEST(JsonTreeTest, EveryTextReadsAsTheGeneralParserReadsIt) {
         "{\"k\\n\\\"ey\": \"v\"}",
         // Whole numbers at the edges of their kinds and of the quick form, one a text, so that
         // a number one reader hands over does not hide the others.
-        "[0, -0, 7, -7, 999999999999999999, -999999999999999999]", "[1234567890123456789]",
-        "[18446744073709551615]", "[-9223372036854775808]", "[18446744073709551616]",
-        "[-9223372036854775809]", "[123456789012345678901234]", "[-1234567890123456789]",
+        "[0, -0, 7, -7, 999999999999999999, -999999999999999999]",
+        "[1234567890123456789]",
+        "[18446744073709551615]",
+        "[-9223372036854775808]",
+        "[18446744073709551616]",
+        "[-9223372036854775809]",
+        "[123456789012345678901234]",
+        "[-1234567890123456789]",
         // Numbers with fractions and exponents, strings beyond ASCII and \u escapes.
         "[1.5, -0.0, 1e3, 2E-2, 0.1, -1e-400]",
         "[\"\\u00e9\", \"\\ud83d\\ude00\", \"\xc3\xa9\", \"a\x7f\"]",
         "\xef\xbb\xbf{\"bom\": 1}",
-        "5", "\"\"", "true", "null",
+        "5",
+        "\"\"",
+        "true",
+        "null",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -103,9 +110,35 @@ TEST(JsonTreeTest, EveryTextReadsAsTheGeneralParserReadsIt) {
 
 TEST(JsonTreeTest, FaultyTextsFailWithTheGeneralParsersText) {
     const char* const texts[] = {
-        "", " ", "01", "-", "-01", "1.", "1e", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "{,}", "tru",
-        "nul", "\"abc", "\"a\x01" "b\"", "[1 2]", "{} x", "\"\\x\"", "\"\\u12\"", "[", "{\"a\":",
-        "\xff", "{\"a\":1 \"b\":2}", "[1]]", "12abc", "{1: 2}", "\"\xc3\"", "1e400",
+        "",
+        " ",
+        "01",
+        "-",
+        "-01",
+        "1.",
+        "1e",
+        "[1,]",
+        "{\"a\" 1}",
+        "{\"a\":1,}",
+        "{,}",
+        "tru",
+        "nul",
+        "\"abc",
+        "\"a\x01"
+        "b\"",
+        "[1 2]",
+        "{} x",
+        "\"\\x\"",
+        "\"\\u12\"",
+        "[",
+        "{\"a\":",
+        "\xff",
+        "{\"a\":1 \"b\":2}",
+        "[1]]",
+        "12abc",
+        "{1: 2}",
+        "\"\xc3\"",
+        "1e400",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);

@@ -200,8 +200,7 @@ private:
     }
     // Whether the text goes on with word (true, false, null), which is then passed.
     bool word(const char* word, size_t length) {
-        if (static_cast<size_t>(m_end - m_at) < length ||
-            std::memcmp(m_at, word, length) != 0)
+        if (static_cast<size_t>(m_end - m_at) < length || std::memcmp(m_at, word, length) != 0)
             return false;
         m_at += length;
         return true;
@@ -350,8 +349,8 @@ private:
         }
     }
 
-    const char* m_at;              // the next byte
-    const char* m_end;             // the end of the text
+    const char* m_at;             // the next byte
+    const char* m_end;            // the end of the text
     JSON_TREE_BUILDER* m_builder; // receiver of the events
 };
 
