@@ -1,12 +1,13 @@
 // The line loop of the VCD fast road (see power/vante/vante_vcd_value_change_scanner.h), as a
 // template over the sink so that a sink whose entries are final is called directly, without a
 // virtual call per line. Far from the block's end the common lines (a scalar change, a time
-// stamp, a vector change with one blank before its code, each of at most 16 bytes after its first,
-// each ended by one line feed) are read quickly: their ends come from the line feeds of a 64-byte
-// window, so finding the next line never waits for the checks of the current one, and each check
-// is a 16-byte compare. Every other line, and every line near the end, is read byte by byte by the
-// rules below, which alone decide what the road takes; both readings give the same entries, stops
-// and line counts. Internal to the library (x86-64: SSE2 only).
+// stamp, a vector change with one blank before its code, each of at most 16 bytes after its
+// first, each ended by a line feed or a carriage return and a line feed) are read quickly: their
+// ends come from the line feeds of a 64-byte window, so finding the next line never waits for the
+// checks of the current one, and each check is a 16-byte compare. Every other line, and every
+// line near the end, is read byte by byte by the rules below, which alone decide what the road
+// takes; both readings give the same entries, stops and line counts. Internal to the library
+// (x86-64: SSE2 only).
 #pragma once
 
 #include <cstddef>
@@ -251,16 +252,17 @@ constexpr std::ptrdiff_t QUICK_ROOM = 128;
 // What the quick reading of a line did.
 enum QUICK { QUICK_LEFT, QUICK_TAKEN, QUICK_STOPPED };
 
-// Hands on the line [p, line_feed) when it has a common form, one line feed ends it and the next
-// line starts right after it (QUICK_TAKEN, or QUICK_STOPPED when the sink answered false);
+// Hands on the line [p, text_end) when it has a common form, the line break after it is a line
+// feed (at line_feed), or a carriage return and a line feed (at text_end), and the next line
+// starts right after it (QUICK_TAKEN, or QUICK_STOPPED when the sink answered false);
 // QUICK_LEFT, having called nothing, when the rules must read the line.
 template <class SINK>
-__attribute__((always_inline)) inline QUICK read_quick(const char* p, const char* line_feed,
-                                                       SINK* sink) {
+__attribute__((always_inline)) inline QUICK read_quick(const char* p, const char* text_end,
+                                                       const char* line_feed, SINK* sink) {
     const auto answer = [](bool taken) { return taken ? QUICK_TAKEN : QUICK_STOPPED; };
     if (class_of(line_feed + 1) == CLASS_BREAK)
         return QUICK_LEFT;
-    const unsigned length = static_cast<unsigned>(line_feed - p);
+    const unsigned length = static_cast<unsigned>(text_end - p);
     if (is_scalar(p)) {
         if (length < 2 || run_length(printable_mask(p + 1)) != length - 1)
             return QUICK_LEFT;
@@ -272,7 +274,7 @@ __attribute__((always_inline)) inline QUICK read_quick(const char* p, const char
         return answer(sink->take_time_stamp(p, length));
     }
     if ((*p | 0x20) == 'b') {
-        // The bits end at the line feed at the latest: no load reaches past it by 16 bytes.
+        // The bits end at the line break at the latest: no load reaches past it by 16 bytes.
         const char* bits_end = p + 1;
         for (;;) {
             const unsigned bits = run_length(scalar_mask(bits_end));
@@ -283,7 +285,7 @@ __attribute__((always_inline)) inline QUICK read_quick(const char* p, const char
         if (bits_end == p + 1 || *bits_end != ' ')
             return QUICK_LEFT;
         const char* code = bits_end + 1;
-        const unsigned code_length = static_cast<unsigned>(line_feed - code);
+        const unsigned code_length = static_cast<unsigned>(text_end - code);
         if (code_length == 0 || run_length(printable_mask(code)) != code_length)
             return QUICK_LEFT;
         return answer(sink->take_vector_change(p, static_cast<std::size_t>(bits_end - p), code,
@@ -313,13 +315,15 @@ VANTE_VCD_FAST_SCAN_RESULT scan(const char* begin, const char* end, bool at_inpu
                 const char* const line_feed = window + __builtin_ctzll(line_feeds);
                 line_feeds &= line_feeds - 1;
                 line_counter = lines;
-                const QUICK read = read_quick(p, line_feed, sink);
+                const char* const text_end =
+                    line_feed != p && line_feed[-1] == '\r' ? line_feed - 1 : line_feed;
+                const QUICK read = read_quick(p, text_end, line_feed, sink);
                 if (read == QUICK_LEFT) {
                     quick = false;
                     break;
                 }
                 if (read == QUICK_STOPPED)
-                    return {line_feed, VANTE_VCD_FAST_SCAN_SINK_STOPPED, false};
+                    return {text_end, VANTE_VCD_FAST_SCAN_SINK_STOPPED, false};
                 ++lines;
                 p = line_feed + 1;
             } while (line_feeds != 0);

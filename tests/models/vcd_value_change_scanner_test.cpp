@@ -154,11 +154,33 @@ TEST(VcdValueChangeScannerTest, ALineThatMayGoOnPastTheBlockIsLeftForTheNextOne)
 }
 
 TEST(VcdValueChangeScannerTest, TheSinkStopsTheReadingBeforeTheLineBreakIsCounted) {
-    const SCAN scan = l_scan("#5\n0! \n1!\n", true, 1);
-    EXPECT_EQ("T#5@1;S0!@2;", scan.log);
-    EXPECT_EQ(5u, scan.stop); // just after the scalar change, before its blank
-    EXPECT_EQ(SINK_STOPPED, scan.why);
-    EXPECT_EQ(2u, scan.line);
+    // Forty lines "0!" before the line that stops, read by their line feeds in a long text.
+    std::string lines;
+    std::string log;
+    for (int i = 1; i <= 40; ++i) {
+        lines += "0!\n";
+        log += "S0!@" + std::to_string(i) + ";";
+    }
+    struct CASE {
+        std::string text;
+        int stop_at;
+        std::string log;
+        std::size_t stop; // just after the last token, before its blank or line break
+        std::uint64_t line;
+    };
+    const CASE cases[] = {
+        {"#5\n0! \n1!\n", 1, "T#5@1;S0!@2;", 5, 2},
+        {lines + "1!\r\n" + lines, 40, log + "S1!@41;", 122, 41},
+        {lines + "b01 !\n" + lines, 40, log + "Vb01 !@41;", 125, 41},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.stop);
+        const SCAN scan = l_scan(c.text, true, c.stop_at);
+        EXPECT_EQ(c.log, scan.log);
+        EXPECT_EQ(c.stop, scan.stop);
+        EXPECT_EQ(SINK_STOPPED, scan.why);
+        EXPECT_EQ(c.line, scan.line);
+    }
 }
 
 TEST(VcdValueChangeScannerTest, BlocksSplitAnywhereReadAsOneBlock) {
@@ -242,8 +264,9 @@ TEST(VcdValueChangeScannerTest, TheGeneratedScannerAgreesOnGeneratedTexts) {
 
 TEST(VcdValueChangeScannerTest, TheGeneratedScannerAgreesOnLongTextsOfCommonLines) {
     // Texts long enough for the road to read lines by their line feeds: mostly lines of the
-    // common forms (codes, bits and digits around 16 bytes long among them), broken by the
-    // pieces of lines it must leave to the rules or to the generated road.
+    // common forms (codes, bits and digits around 16 bytes long among them, line feeds with and
+    // without a carriage return), broken by the pieces of lines it must leave to the rules or to
+    // the generated road.
     const std::string code16 = "abcdefghijklmnop";
     const std::string bits16 = "0101xzXZ01010101";
     const std::string common[] = {"0!\n", "1\"\n", "x#\n", "Z$%\n", "#100\n", "b0101 !\n",
@@ -253,7 +276,8 @@ TEST(VcdValueChangeScannerTest, TheGeneratedScannerAgreesOnLongTextsOfCommonLine
                                   "b" + bits16 + " " + code16 + "\n",
                                   "b" + bits16 + "1 " + code16 + "q\n",
                                   "b" + bits16 + bits16 + "x " + code16.substr(2) + "\n",
-                                  "r1.5 !\n"};
+                                  "r1.5 !\n", "0!\r\n", "#7\r\n", "b1 " + code16 + "\r\n",
+                                  "1" + code16 + "\r\n", "b01 \r\n", "0\r\n"};
     const char* const odd[] = {"\n", "\r\n", "\r", "\n\n", " ", "\t", "$dumpon\n", "\x01",
                                "0!", "#", "b", "b01", "12", "!", "\xe9", "$end\n", "r", "p0 1 2 <0"};
     std::mt19937 random(5);
