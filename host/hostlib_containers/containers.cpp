@@ -24,23 +24,12 @@ unsigned bxt_hash_next_size(unsigned n) {
     return grown;
 }
 
-BXT_BOOL_VECTOR::BXT_BOOL_VECTOR(size_t bits) : m_bits(bits), m_words((bits + 31) / 32, 0u) {
+BXT_BOOL_VECTOR::BXT_BOOL_VECTOR(size_t bits)
+    : m_bits(bits), m_words(bits > l_inline_bits ? (bits - l_inline_bits + 31) / 32 : 0, 0u) {
 }
 
-bool BXT_BOOL_VECTOR::get_bit(size_t index) const {
-    if (index >= m_bits)
-        MSG_INTERNAL_ERROR::report("index < size()", "HOST", __FILE__, __LINE__);
-    return (m_words[index / 32] >> (index % 32) & 1u) != 0;
-}
-
-void BXT_BOOL_VECTOR::set_bit(size_t index, bool value) {
-    if (index >= m_bits)
-        MSG_INTERNAL_ERROR::report("index < size()", "HOST", __FILE__, __LINE__);
-    unsigned mask = 1u << (index % 32);
-    if (value)
-        m_words[index / 32] |= mask;
-    else
-        m_words[index / 32] &= ~mask;
+void BXT_BOOL_VECTOR::report_index_error() {
+    MSG_INTERNAL_ERROR::report("index < size()", "HOST", __FILE__, __LINE__);
 }
 
 void* BXT_BOOL_VECTOR::operator new(std::size_t size, const char* module,

@@ -262,6 +262,7 @@ void HDB_NAME_MGR::hb_clear() {
         delete name;
     m_names.clear();
     m_roots.clear();
+    m_linked_names = 0;
 }
 
 HDB_NAME_MGR* hdb_get_current_name_mgr() {

@@ -72,7 +72,10 @@ public:
     unsigned get_iname_id(bool flag) const;
     // The output terminal linked to this name; null when none. Not owned.
     CDB_ATOM_OTERM* get_oterm_link() const { return m_oterm_link; }
-    void set_oterm_link(CDB_ATOM_OTERM* oterm) { m_oterm_link = oterm; }
+    void set_oterm_link(CDB_ATOM_OTERM* oterm);
+    // The number of names of this name's manager that hold a terminal link: 0 means that no name
+    // of the manager is linked, so a pass that clears links has nothing to do.
+    size_t get_linked_name_count() const;
     // The manager that owns the name.
     HDB_NAME_MGR* hb_get_name_mgr() const { return m_mgr; }
 
@@ -128,7 +131,22 @@ private:
 
     std::vector<HDB_INSTANCE_NAME*> m_names; // every name, owned, indexed by id
     std::vector<HDB_INSTANCE_NAME*> m_roots; // root names in creation order, not owned
+    size_t m_linked_names = 0;               // names whose terminal link is set
 };
+
+inline void HDB_INSTANCE_NAME::set_oterm_link(CDB_ATOM_OTERM* oterm) {
+    if ((m_oterm_link == nullptr) != (oterm == nullptr)) {
+        if (oterm != nullptr)
+            ++m_mgr->m_linked_names;
+        else
+            --m_mgr->m_linked_names;
+    }
+    m_oterm_link = oterm;
+}
+
+inline size_t HDB_INSTANCE_NAME::get_linked_name_count() const {
+    return m_mgr->m_linked_names;
+}
 
 // The current name manager; never null. Without one set it is a process-wide default manager,
 // which a host reset empties.

@@ -1,10 +1,13 @@
-// The activity store. Terminals map to ids through two BXT_HASH tables keyed by (node id, port
-// type, index); records are reached by id through vectors. The implementation record, the maps and
-// the records live on the tracked allocator under this file's tag. Outside a customer release the
+// The activity store. Terminals map to ids through two flat tables keyed by (node id, port type,
+// index); records are reached by id through vectors, and a netlist store makes its records in one
+// block. The implementation record, the maps and the records live on the tracked allocator under
+// this file's tag. Outside a customer release the
 // id loader checks that every used output terminal gets exactly one id. The constructors free what
 // they made when an internal error leaves them, so a failed build leaves nothing behind.
 #include "power/vante/vante_sa_data.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -33,25 +36,132 @@ constexpr int l_padio_port_type = 7;
 constexpr int l_split_io_element = 602;
 constexpr int l_split_io_item = 2;
 
-// Operations class of the terminal maps: the hash is ((node id << 12) | (port type << 3)) XOR the
-// index; two keys are equal when node id, port type and index are, and must then be one terminal.
-template <class TERM> struct VANTE_TERM_OPS {
-    static unsigned hash(const TERM* const& term) {
-        const unsigned node_id = term->get_my_node()->get_id();
+// Terminal-to-id map of the store: flat open addressing with linear probing over a slot array
+// whose size is a power of two. A terminal's key is (node id, port type, index); two keys are
+// equal when node id, port type and index are, and must then be one terminal. Each node owns a run
+// of `m_spread` slots starting at node id x spread (wrapping at the end), and its terminals take
+// the run's slots by a mix of port type and index: terminals of neighbouring nodes stay
+// neighbours, so a walk in node order (a file written or read in hierarchy order) touches the
+// slots in order instead of at random. The table keeps at most two thirds of its slots in use and
+// gives each node at least as many slots as the netlist has terminals per node. Slots live on the
+// tracked allocator under this file's tag.
+template <class TERM> class VANTE_TERM_ID_MAP {
+public:
+    // The parts of a terminal's key that place it.
+    struct KEY {
+        unsigned m_node_id; // node id
+        unsigned m_term;    // mix of port type and index
+    };
+
+    VANTE_TERM_ID_MAP() = default;
+    ~VANTE_TERM_ID_MAP() { mem_free_wrapper(m_slots, VANTE_MODULE_TAG); }
+    VANTE_TERM_ID_MAP(const VANTE_TERM_ID_MAP&) = delete;
+    VANTE_TERM_ID_MAP& operator=(const VANTE_TERM_ID_MAP&) = delete;
+
+    static KEY key(const TERM* term) {
         const unsigned port_type = static_cast<unsigned>(term->get_any_usage_as());
-        return ((node_id << 12) | (port_type << 3)) ^ static_cast<unsigned>(term->get_index());
+        const unsigned index = static_cast<unsigned>(term->get_index());
+        return KEY{term->get_my_node()->get_id(), port_type * 0x9E3779B1u ^ index * 0x85EBCA6Bu};
     }
-    static bool equal(const TERM* const& a, const TERM* const& b) {
-        if (a->get_my_node()->get_id() != b->get_my_node()->get_id() ||
-            a->get_any_usage_as() != b->get_any_usage_as() || a->get_index() != b->get_index())
+
+    // Room for n terminals of nodes with ids up to max_node_id without growing; false when the
+    // slots cannot be allocated.
+    bool reserve(size_t n, unsigned max_node_id) {
+        if (max_node_id > m_max_node_id)
+            m_max_node_id = max_node_id;
+        // Two slots per node id, unless the ids are far sparser than the terminals.
+        const size_t by_nodes = 2 * (static_cast<size_t>(m_max_node_id) + 1);
+        const size_t wanted = std::max(n + n / 2 + 1, std::min(by_nodes, 8 * n + 16));
+        size_t capacity = 16;
+        while (capacity < wanted)
+            capacity *= 2;
+        return capacity <= m_mask + 1 ? true : rehash(capacity);
+    }
+    // The id of a terminal, or null when it has none.
+    const unsigned* find(const TERM* term) const { return find(term, key(term)); }
+    const unsigned* find(const TERM* term, KEY term_key) const {
+        if (m_slots == nullptr)
+            return nullptr;
+        const uint32_t tag = l_tag(term_key);
+        for (size_t at = bucket(term_key);; at = (at + 1) & m_mask) {
+            const SLOT& slot = m_slots[at];
+            if (slot.m_term == term)
+                return &slot.m_id;
+            if (slot.m_term == nullptr)
+                return nullptr;
+            if (slot.m_tag == tag && l_same_key(slot.m_term, term))
+                VANTE_INTERNAL_ERROR("a == b");
+        }
+    }
+    // Enters a terminal that has no id yet; false when the slots cannot grow.
+    bool insert(const TERM* term, unsigned id) { return insert(term, key(term), id); }
+    bool insert(const TERM* term, KEY term_key, unsigned id) {
+        if (term_key.m_node_id > m_max_node_id)
+            m_max_node_id = term_key.m_node_id;
+        if ((m_size + 1) * 3 > (m_mask + 1) * 2 &&
+            !rehash(m_slots == nullptr ? 16 : (m_mask + 1) * 2))
             return false;
-        VANTE_INTERNAL_CHECK(a == b);
+        place(SLOT{term, id, l_tag(term_key)}, term_key);
+        ++m_size;
         return true;
     }
+
+private:
+    struct SLOT {
+        const TERM* m_term; // null for a free slot
+        unsigned m_id;      // the terminal's id
+        uint32_t m_tag;     // mix of the whole key, compared before the key itself
+    };
+
+    static uint32_t l_tag(KEY term_key) { return term_key.m_node_id * 0xC2B2AE35u ^ term_key.m_term; }
+    static bool l_same_key(const TERM* a, const TERM* b) {
+        return a->get_my_node()->get_id() == b->get_my_node()->get_id() &&
+               a->get_any_usage_as() == b->get_any_usage_as() && a->get_index() == b->get_index();
+    }
+
+    size_t bucket(KEY term_key) const {
+        return (static_cast<size_t>(term_key.m_node_id) * m_spread +
+                (term_key.m_term >> 16) % m_spread) &
+               m_mask;
+    }
+
+    void place(SLOT slot, KEY term_key) {
+        size_t at = bucket(term_key);
+        while (m_slots[at].m_term != nullptr)
+            at = (at + 1) & m_mask;
+        m_slots[at] = slot;
+    }
+
+    bool rehash(size_t capacity) {
+        SLOT* slots = static_cast<SLOT*>(
+            mem_malloc_wrapper(capacity * sizeof(SLOT), VANTE_MODULE_TAG, VANTE_MEM_TAG));
+        if (slots == nullptr)
+            return false;
+        for (size_t i = 0; i < capacity; ++i)
+            slots[i] = SLOT{nullptr, 0, 0};
+        SLOT* old_slots = m_slots;
+        const size_t old_capacity = old_slots == nullptr ? 0 : m_mask + 1;
+        m_slots = slots;
+        m_mask = capacity - 1;
+        m_spread = capacity / (static_cast<size_t>(m_max_node_id) + 1);
+        if (m_spread == 0)
+            m_spread = 1;
+        for (size_t i = 0; i < old_capacity; ++i)
+            if (old_slots[i].m_term != nullptr)
+                place(old_slots[i], key(old_slots[i].m_term));
+        mem_free_wrapper(old_slots, VANTE_MODULE_TAG);
+        return true;
+    }
+
+    SLOT* m_slots = nullptr;      // owned; null until the first insert or reserve
+    size_t m_mask = 0;            // slot count - 1 once slots exist
+    size_t m_spread = 1;          // slots per node id
+    size_t m_size = 0;            // terminals entered
+    unsigned m_max_node_id = 0;   // largest node id entered or reserved for
 };
 
-typedef BXT_HASH<const CDB_ATOM_OTERM*, unsigned, VANTE_TERM_OPS<CDB_ATOM_OTERM>> OTERM_ID_MAP;
-typedef BXT_HASH<const CDB_ATOM_ITERM*, unsigned, VANTE_TERM_OPS<CDB_ATOM_ITERM>> ITERM_ID_MAP;
+typedef VANTE_TERM_ID_MAP<CDB_ATOM_OTERM> OTERM_ID_MAP;
+typedef VANTE_TERM_ID_MAP<CDB_ATOM_ITERM> ITERM_ID_MAP;
 typedef MEM_STL_VECTOR<VANTE_OUTPUT_SIGNAL_DATA*> RECORD_VEC;
 
 // An object of type T on the tracked allocator; null when the allocation fails.
@@ -98,6 +208,10 @@ struct VANTE_SA_DATA_IMPL {
     unsigned m_max_atom_id = 0;                    // largest node id met while loading ids
     float m_toggle_percentage = POWER_FLOAT_OPEN;  // whole design, 0 to 100 or open
     float m_unknown_percentage = POWER_FLOAT_OPEN; // time in the unknown state, 0 to 100 or open
+    VANTE_OUTPUT_SIGNAL_DATA* m_record_block = nullptr; // owned storage of the records made at
+                                                        // construction, in id order, then the
+                                                        // bidirectional ones; null in name-only mode
+    size_t m_records_in_block = 0;                      // records constructed in it so far
 };
 
 namespace {
@@ -106,10 +220,19 @@ namespace {
 void l_destroy_impl(VANTE_SA_DATA_IMPL* impl) {
     if (impl == nullptr)
         return;
+    const VANTE_OUTPUT_SIGNAL_DATA* block_begin = impl->m_record_block;
+    const VANTE_OUTPUT_SIGNAL_DATA* block_end = block_begin + impl->m_records_in_block;
+    auto delete_record = [block_begin, block_end](VANTE_OUTPUT_SIGNAL_DATA* record) {
+        if (record != nullptr && !(record >= block_begin && record < block_end))
+            delete record;
+    };
     for (VANTE_OUTPUT_SIGNAL_DATA* record : impl->m_output_signal_data_vec)
-        delete record;
+        delete_record(record);
     for (VANTE_OUTPUT_SIGNAL_DATA* record : impl->m_bidir_padio_signal_with_oe_high_vec)
-        delete record;
+        delete_record(record);
+    for (size_t i = 0; i < impl->m_records_in_block; ++i)
+        impl->m_record_block[i].~VANTE_OUTPUT_SIGNAL_DATA();
+    mem_free_wrapper(impl->m_record_block, VANTE_MODULE_TAG);
     l_delete_tracked(impl->m_output_signal_to_int_map);
     l_delete_tracked(impl->m_input_signal_to_int_map);
     delete impl->m_input_file_manager;
@@ -169,24 +292,28 @@ void l_read_max_toggle_rate() {
                           text);
 }
 
+// A used output terminal met in the pass over the netlist, with its key's mix and its range.
+struct L_PENDING_OTERM {
+    const CDB_ATOM_OTERM* m_oterm; // the terminal
+    OTERM_ID_MAP::KEY m_key;       // its key
+    unsigned m_range;              // 0: bidirectional pad-io, 1: other pad-io, 2: the rest
+};
+
 // Gives a terminal the next id of a range.
-void l_add_oterm_id(VANTE_SA_DATA_IMPL* impl, const CDB_ATOM_OTERM* oterm, unsigned* next_id,
+void l_add_oterm_id(VANTE_SA_DATA_IMPL* impl, const L_PENDING_OTERM& pending, unsigned* next_id,
                     bool check) {
-    if (check &&
-        impl->m_output_signal_to_int_map->find(oterm) != impl->m_output_signal_to_int_map->end())
+    if (check && impl->m_output_signal_to_int_map->find(pending.m_oterm, pending.m_key) != nullptr)
         VANTE_INTERNAL_ERROR(
             "m_output_signal_to_int_map->find(oterm) == m_output_signal_to_int_map->end()");
-    impl->m_output_signal_to_int_map->insert(oterm, *next_id);
+    if (!impl->m_output_signal_to_int_map->insert(pending.m_oterm, pending.m_key, *next_id))
+        VANTE_INTERNAL_ERROR("m_output_signal_to_int_map != NULL");
     ++*next_id;
 }
 
-void l_raise_max_atom_id(VANTE_SA_DATA_IMPL* impl, const CDB_ATOM_NODE* atom) {
-    if (atom->get_id() > impl->m_max_atom_id)
-        impl->m_max_atom_id = atom->get_id();
-}
-
 // Gives every used output terminal of the netlist its id: bidirectional pad outputs first, then
-// the other pad-io outputs, then everything else.
+// the other pad-io outputs, then everything else. The netlist is walked once (its atoms are large
+// and scattered); the three ranges are then given from the terminals gathered in that walk, in
+// node-list and terminal order within each range.
 void l_load_output_signal_ids(VANTE_SA_DATA_IMPL* impl, CDB_CHIP_DB_ENTRY* chip_entry) {
     if (chip_entry == nullptr)
         VANTE_INTERNAL_ERROR("chip_entry != NULL");
@@ -201,52 +328,55 @@ void l_load_output_signal_ids(VANTE_SA_DATA_IMPL* impl, CDB_CHIP_DB_ENTRY* chip_
 
     const bool check = !l_customer_release();
     const CDB_ATOM_NETLIST* netlist = impl->m_atom_netlist;
-    unsigned next_id = 0;
-    for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
-        const CDB_ATOM_NODE* atom = *it;
-        if (atom == nullptr || !atom->is_bidir_io())
-            continue;
-        l_raise_max_atom_id(impl, atom);
-        for (auto term = atom->begin_oterm(); term != atom->end_oterm(); ++term)
-            if ((*term)->get_any_usage_as() == l_padio_port_type)
-                l_add_oterm_id(impl, *term, &next_id, check);
-    }
-    impl->m_num_bidir_padio_output_signals = next_id;
-
-    for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
-        const CDB_ATOM_NODE* atom = *it;
-        if (atom == nullptr || !atom->is_io() || atom->is_bidir_io())
-            continue;
-        l_raise_max_atom_id(impl, atom);
-        for (auto term = atom->begin_oterm(); term != atom->end_oterm(); ++term)
-            if ((*term)->get_any_usage_as() == l_padio_port_type)
-                l_add_oterm_id(impl, *term, &next_id, check);
-    }
-    impl->m_num_io_padio_output_signals = next_id;
-
+    MEM_STL_VECTOR<L_PENDING_OTERM> pending;
+    pending.reserve(static_cast<size_t>(netlist->end_node_list() - netlist->begin_node_list()));
+    size_t range_sizes[3] = {0, 0, 0};
     for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
         const CDB_ATOM_NODE* atom = *it;
         if (atom == nullptr)
             continue;
-        l_raise_max_atom_id(impl, atom);
-        for (auto term = atom->begin_oterm(); term != atom->end_oterm(); ++term)
-            if (!(atom->is_io() && (*term)->get_any_usage_as() == l_padio_port_type))
-                l_add_oterm_id(impl, *term, &next_id, check);
+        if (atom->get_id() > impl->m_max_atom_id)
+            impl->m_max_atom_id = atom->get_id();
+        const bool io = atom->is_io();
+        const bool bidir = atom->is_bidir_io();
+        for (auto term = atom->begin_oterm(); term != atom->end_oterm(); ++term) {
+            const bool padio = (*term)->get_any_usage_as() == l_padio_port_type;
+            const OTERM_ID_MAP::KEY key = OTERM_ID_MAP::key(*term);
+            auto add = [&](unsigned range) {
+                pending.push_back(L_PENDING_OTERM{*term, key, range});
+                ++range_sizes[range];
+            };
+            if (padio && bidir)
+                add(0);
+            if (padio && io && !bidir)
+                add(1);
+            if (!(io && padio))
+                add(2);
+        }
+    }
+    if (!impl->m_output_signal_to_int_map->reserve(pending.size(), impl->m_max_atom_id))
+        VANTE_INTERNAL_ERROR("m_output_signal_to_int_map != NULL");
+
+    unsigned next_id = 0;
+    for (unsigned range = 0; range < 3; ++range) {
+        if (range_sizes[range] > 0)
+            for (const L_PENDING_OTERM& term : pending)
+                if (term.m_range == range)
+                    l_add_oterm_id(impl, term, &next_id, check);
+        if (range == 0)
+            impl->m_num_bidir_padio_output_signals = next_id;
+        else if (range == 1)
+            impl->m_num_io_padio_output_signals = next_id;
     }
     impl->m_output_signal_id_array_size = next_id;
 
     if (!check)
         return;
-    for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
-        const CDB_ATOM_NODE* atom = *it;
-        if (atom == nullptr)
-            continue;
-        for (auto term = atom->begin_oterm(); term != atom->end_oterm(); ++term)
-            if (impl->m_output_signal_to_int_map->find(*term) ==
-                impl->m_output_signal_to_int_map->end())
-                VANTE_INTERNAL_ERROR(
-                    "m_output_signal_to_int_map->find(oterm) != m_output_signal_to_int_map->end()");
-    }
+    // Every used output terminal has its id (the walk met each once).
+    for (const L_PENDING_OTERM& term : pending)
+        if (impl->m_output_signal_to_int_map->find(term.m_oterm, term.m_key) == nullptr)
+            VANTE_INTERNAL_ERROR(
+                "m_output_signal_to_int_map->find(oterm) != m_output_signal_to_int_map->end()");
 }
 
 // The id of a terminal in the output map; false when it has none.
@@ -256,10 +386,10 @@ bool l_find_output_signal_id(const VANTE_SA_DATA_IMPL* impl, const CDB_ATOM_OTER
         VANTE_INTERNAL_ERROR("oterm != NULL");
     if (impl->m_output_signal_to_int_map == nullptr)
         VANTE_INTERNAL_ERROR("m_impl->m_output_signal_to_int_map != NULL");
-    auto it = impl->m_output_signal_to_int_map->find(oterm);
-    if (it == impl->m_output_signal_to_int_map->end())
+    const unsigned* id = impl->m_output_signal_to_int_map->find(oterm);
+    if (id == nullptr)
         return false;
-    *output_signal_id = it->second;
+    *output_signal_id = *id;
     return true;
 }
 
@@ -373,10 +503,26 @@ VANTE_SA_DATA::VANTE_SA_DATA(CDB_CHIP_DB_ENTRY* chip_entry,
     impl->m_output_signal_data_vec.assign(impl->m_output_signal_id_array_size, nullptr);
     impl->m_bidir_padio_signal_with_oe_high_vec.assign(impl->m_num_bidir_padio_output_signals,
                                                        nullptr);
-    for (VANTE_OUTPUT_SIGNAL_DATA*& slot : impl->m_output_signal_data_vec)
-        slot = l_new_record("m_output_signal_data_vec[id] != NULL");
-    for (VANTE_OUTPUT_SIGNAL_DATA*& slot : impl->m_bidir_padio_signal_with_oe_high_vec)
-        slot = l_new_record("m_bidir_padio_signal_with_oe_high_vec[id] != NULL");
+    // The records of one store are made together in one block: a pass over the store's records
+    // (a file written or read, an average) then walks memory in order.
+    const size_t records = impl->m_output_signal_data_vec.size() +
+                           impl->m_bidir_padio_signal_with_oe_high_vec.size();
+    if (records > 0) {
+        impl->m_record_block = static_cast<VANTE_OUTPUT_SIGNAL_DATA*>(mem_malloc_wrapper(
+            records * sizeof(VANTE_OUTPUT_SIGNAL_DATA), VANTE_MODULE_TAG, VANTE_MEM_TAG));
+        if (impl->m_record_block == nullptr)
+            VANTE_INTERNAL_ERROR(impl->m_output_signal_data_vec.empty()
+                                     ? "m_bidir_padio_signal_with_oe_high_vec[id] != NULL"
+                                     : "m_output_signal_data_vec[id] != NULL");
+    }
+    for (VANTE_OUTPUT_SIGNAL_DATA*& slot : impl->m_output_signal_data_vec) {
+        slot = ::new (impl->m_record_block + impl->m_records_in_block) VANTE_OUTPUT_SIGNAL_DATA;
+        ++impl->m_records_in_block;
+    }
+    for (VANTE_OUTPUT_SIGNAL_DATA*& slot : impl->m_bidir_padio_signal_with_oe_high_vec) {
+        slot = ::new (impl->m_record_block + impl->m_records_in_block) VANTE_OUTPUT_SIGNAL_DATA;
+        ++impl->m_records_in_block;
+    }
 
     l_read_max_toggle_rate();
     m_impl = guard.release();
@@ -564,15 +710,23 @@ void VANTE_SA_DATA::alloc_and_load_input_signal_to_int_map() {
         VANTE_INTERNAL_ERROR("m_impl->m_input_signal_to_int_map != NULL");
     m_impl->m_input_signal_id_array_size = 0;
     const CDB_ATOM_NETLIST* netlist = m_impl->m_atom_netlist;
+    MEM_STL_VECTOR<const CDB_ATOM_ITERM*> inputs;
+    unsigned max_node_id = 0;
     for (auto it = netlist->begin_node_list(); it != netlist->end_node_list(); ++it) {
         const CDB_ATOM_NODE* atom = *it;
         if (atom == nullptr)
             continue;
+        max_node_id = std::max(max_node_id, atom->get_id());
         for (auto term = atom->begin_iterm(); term != atom->end_iterm(); ++term)
             if (cdb_is_connected(*term))
-                m_impl->m_input_signal_to_int_map->insert(*term,
-                                                          m_impl->m_input_signal_id_array_size++);
+                inputs.push_back(*term);
     }
+    if (!m_impl->m_input_signal_to_int_map->reserve(inputs.size(), max_node_id))
+        VANTE_INTERNAL_ERROR("m_impl->m_input_signal_to_int_map != NULL");
+    for (const CDB_ATOM_ITERM* iterm : inputs)
+        if (!m_impl->m_input_signal_to_int_map->insert(iterm,
+                                                       m_impl->m_input_signal_id_array_size++))
+            VANTE_INTERNAL_ERROR("m_impl->m_input_signal_to_int_map != NULL");
 }
 
 void VANTE_SA_DATA::free_input_signal_to_int_map() {
@@ -589,10 +743,10 @@ bool VANTE_SA_DATA::get_unique_id_for_input_signal(CDB_ATOM_ITERM* iterm,
         VANTE_INTERNAL_ERROR("input_signal_id_ptr != NULL");
     if (m_impl->m_input_signal_to_int_map == nullptr)
         return false;
-    auto it = m_impl->m_input_signal_to_int_map->find(iterm);
-    if (it == m_impl->m_input_signal_to_int_map->end())
+    const unsigned* id = m_impl->m_input_signal_to_int_map->find(iterm);
+    if (id == nullptr)
         return false;
-    *input_signal_id_ptr = it->second;
+    *input_signal_id_ptr = *id;
     return true;
 }
 

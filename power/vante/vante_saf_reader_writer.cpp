@@ -126,8 +126,11 @@ int l_port_type(const CDB_ATOM_OTERM* oterm) {
     return static_cast<int>(oterm->get_any_usage_as());
 }
 
-// Clears the terminal link of every name below root.
+// Clears the terminal link of every name below root. When no name of the hierarchy holds a link
+// (the usual case: every write and read unlinks what it linked) there is nothing to walk.
 void l_clear_name_links(HDB_INSTANCE_NAME* root) {
+    if (root->get_linked_name_count() == 0)
+        return;
     MEM_STL_VECTOR<HDB_INSTANCE_NAME*> pending(root->begin_child(), root->end_child());
     while (!pending.empty()) {
         HDB_INSTANCE_NAME* name = pending.back();

@@ -187,6 +187,16 @@ TEST_F(ContainersTest, BoolVector) {
     EXPECT_INTERNAL_ERROR(bits.get_bit(40), "index < size()");
     EXPECT_INTERNAL_ERROR(bits.set_bit(40, true), "index < size()");
 
+    // A wide vector: bits on both sides of 64 and of the later word edges are independent.
+    BXT_BOOL_VECTOR wide(130);
+    const size_t set[] = {0, 63, 64, 95, 96, 129};
+    for (size_t i : set)
+        wide.set_bit(i);
+    wide.set_bit(64, false);
+    for (size_t i = 0; i < wide.size(); ++i)
+        EXPECT_EQ(i == 0 || i == 63 || i == 95 || i == 96 || i == 129, wide.get_bit(i)) << i;
+    EXPECT_INTERNAL_ERROR(wide.get_bit(130), "index < size()");
+
     MEM_MANAGER::hb_fail_after(1);
     EXPECT_EQ(nullptr, new ("VANTE_EXTERNAL", "containers_test") BXT_BOOL_VECTOR(10));
     BXT_BOOL_VECTOR* owned = new ("VANTE_EXTERNAL", "containers_test") BXT_BOOL_VECTOR(10);

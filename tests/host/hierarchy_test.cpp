@@ -200,14 +200,26 @@ TEST_F(HierarchyTest, ActionPointLookupsAndOptions) {
     EXPECT_STREQ("top", d.cap()->get_revision_name());
 }
 
-TEST_F(HierarchyTest, TerminalLinkSlot) {
+TEST_F(HierarchyTest, TerminalLinkSlotAndTheManagersCountOfLinkedNames) {
     HB_DESIGN d;
     HB_FF ff = d.add_ff("r");
+    HB_FF other = d.add_ff("s");
     HDB_INSTANCE_NAME* name = ff.q->get_instance_name();
+    HDB_INSTANCE_NAME* other_name = other.q->get_instance_name();
+    EXPECT_EQ(0u, name->get_linked_name_count());
     name->set_oterm_link(ff.q);
     EXPECT_EQ(ff.q, name->get_oterm_link());
+    EXPECT_EQ(1u, other_name->get_linked_name_count()); // one count for the whole manager
+    name->set_oterm_link(other.q);                      // a new link of a linked name
+    name->set_oterm_link(other.q);
+    other_name->set_oterm_link(other.q);
+    EXPECT_EQ(2u, name->get_linked_name_count());
     name->set_oterm_link(nullptr);
+    name->set_oterm_link(nullptr); // unlinking an unlinked name counts nothing
     EXPECT_EQ(nullptr, name->get_oterm_link());
+    EXPECT_EQ(1u, name->get_linked_name_count());
+    other_name->set_oterm_link(nullptr);
+    EXPECT_EQ(0u, name->get_linked_name_count());
 }
 
 } // namespace
