@@ -109,10 +109,21 @@ __attribute__((always_inline)) inline bool l_lean_step(RECORD* record, char new_
     return true;
 }
 
-// Fetches both cache lines a record may lie on, for writing.
+// Fetches the cache line at address. The compiler drops __builtin_prefetch of a record in the
+// change ring (it sees the record written later anyway), so on x86 the instruction is written
+// out.
+inline void l_prefetch(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
+// Fetches both cache lines a record may lie on.
 inline void l_prefetch_record(const RECORD* record) {
-    __builtin_prefetch(record, 1);
-    __builtin_prefetch(reinterpret_cast<const char*>(record) + sizeof(RECORD) - 1, 1);
+    l_prefetch(record);
+    l_prefetch(reinterpret_cast<const char*>(record) + sizeof(RECORD) - 1);
 }
 
 // The level of a scalar or vector digit (vante_vcd_digit_level), as a table.
@@ -684,7 +695,7 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_change(const u
     // when it leaves.
     const oterm_signal_info* const records = m_oterm_signal_infos.data();
     if (entry != nullptr)
-        __builtin_prefetch(entry);
+        l_prefetch(entry);
     else
         l_prefetch_record(records + index);
     if (m_pending_count == PENDING_CAPACITY) {
