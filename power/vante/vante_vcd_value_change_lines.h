@@ -314,9 +314,13 @@ VANTE_VCD_FAST_SCAN_RESULT scan(const char* begin, const char* end, bool at_inpu
             do {
                 const char* const line_feed = window + __builtin_ctzll(line_feeds);
                 line_feeds &= line_feeds - 1;
+                // An empty line is left to the rules; any other may end with a carriage return.
+                if (line_feed == p) {
+                    quick = false;
+                    break;
+                }
+                const char* const text_end = line_feed - (line_feed[-1] == '\r' ? 1 : 0);
                 line_counter = lines;
-                const char* const text_end =
-                    line_feed != p && line_feed[-1] == '\r' ? line_feed - 1 : line_feed;
                 const QUICK read = read_quick(p, text_end, line_feed, sink);
                 if (read == QUICK_LEFT) {
                     quick = false;
