@@ -3,73 +3,15 @@
 // parser's own fault text, whether the quick reader of the common netlist form takes it or hands
 // it over.
 #include "design_loader/json_tree.h"
+#include "tests/support/json_tree_check.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
 
-typedef nlohmann::ordered_json GENERAL;
-
-// The first difference between a tree and the general parser's value, "" when there is none.
-std::string l_difference(const JSON_TREE_VALUE& tree, const GENERAL& general,
-                         const std::string& where) {
-    const auto differs = [&where](const char* what) { return where + ": " + what; };
-    switch (tree.kind()) {
-    case JSON_TREE_VALUE::NUL:
-        return general.is_null() ? "" : differs("null");
-    case JSON_TREE_VALUE::BOOLEAN:
-        return general.is_boolean() && general.get<bool>() == tree.boolean() ? ""
-                                                                             : differs("boolean");
-    case JSON_TREE_VALUE::INTEGER:
-        return general.is_number_integer() && !general.is_number_unsigned() &&
-                       general.get<int64_t>() == tree.integer()
-                   ? ""
-                   : differs("integer");
-    case JSON_TREE_VALUE::UNSIGNED:
-        return general.is_number_unsigned() && general.get<uint64_t>() == tree.unsigned_value()
-                   ? ""
-                   : differs("unsigned");
-    case JSON_TREE_VALUE::REAL: {
-        const double value = general.is_number_float() ? general.get<double>() : 0.0;
-        const double real = tree.real();
-        return general.is_number_float() && std::memcmp(&value, &real, sizeof value) == 0
-                   ? ""
-                   : differs("real");
-    }
-    case JSON_TREE_VALUE::STRING:
-        return general.is_string() && general.get<std::string>() == tree.text() ? ""
-                                                                                : differs("string");
-    case JSON_TREE_VALUE::ARRAY: {
-        if (!general.is_array() || general.size() != tree.items().size())
-            return differs("array");
-        for (size_t i = 0; i < tree.items().size(); ++i) {
-            const std::string d =
-                l_difference(tree.items()[i], general[i], where + "[" + std::to_string(i) + "]");
-            if (!d.empty())
-                return d;
-        }
-        return "";
-    }
-    case JSON_TREE_VALUE::OBJECT: {
-        if (!general.is_object() || general.size() != tree.members().size())
-            return differs("object");
-        size_t i = 0;
-        for (auto member = general.begin(); member != general.end(); ++member, ++i) {
-            if (member.key() != tree.members()[i].first)
-                return differs("member order");
-            const std::string d =
-                l_difference(tree.members()[i].second, member.value(), where + "." + member.key());
-            if (!d.empty())
-                return d;
-        }
-        return "";
-    }
-    }
-    return differs("kind");
-}
+using json_tree_check::GENERAL;
 
 TEST(JsonTreeTest, EveryTextReadsAsTheGeneralParserReadsIt) {
     const char* const texts[] = {
@@ -104,7 +46,7 @@ TEST(JsonTreeTest, EveryTextReadsAsTheGeneralParserReadsIt) {
         JSON_TREE_VALUE tree;
         std::string error;
         ASSERT_TRUE(json_tree_parse(text, 32, &tree, &error)) << error;
-        EXPECT_EQ("", l_difference(tree, GENERAL::parse(text), "root"));
+        EXPECT_EQ("", json_tree_check::difference(tree, GENERAL::parse(text), "root"));
     }
 }
 
