@@ -79,11 +79,13 @@ constexpr STEP_FACTORS l_step_factors[8] = {
 };
 
 // The lean form of the plain accounting step (the collector's account without glitch filtering)
-// of one record to the time now: the operations of the plain step on every sum in the same
-// order, with the value's branches read from the tables above. False, with nothing changed,
-// when now lies before the record's last step.
-__attribute__((always_inline)) inline bool l_lean_step(RECORD* record, char new_value, double now,
-                                                       bool in_window) {
+// of the hot record index of hot to the time now: the operations of the plain step on every sum
+// in the same order, with the value's branches read from the tables above. False, with nothing
+// changed, when now lies before the record's last step.
+template <typename HOT>
+__attribute__((always_inline)) inline bool l_lean_step(HOT* hot, u32 index, char new_value,
+                                                       double now, bool in_window) {
+    HOT* const record = hot + index;
     const double elapsed = now - record->last_change_time;
     if (elapsed < 0.0)
         return false;
@@ -96,8 +98,7 @@ __attribute__((always_inline)) inline bool l_lean_step(RECORD* record, char new_
         const double weight =
             l_weights[l_weight_index.of[static_cast<unsigned char>(record->previous_value)]][value];
         record->transitions += weight;
-        const RECORD* enable = record->output_enable_info;
-        if (enable != nullptr && enable->value != '0')
+        if (record->output_enable != UINT32_MAX && hot[record->output_enable].value != '0')
             record->output_enabled_transitions += weight;
     }
     record->previous_value = record->value;
@@ -410,6 +411,8 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_var(char* type_text
                                                                  char* identifier_code,
                                                                  char* reference_name,
                                                                  char* index_text) {
+    // The records may move: every change before the declaration is accounted in them first.
+    flush_pending_changes();
     m_code_table_valid = false;
     declare_records(type_text, size, identifier_code, reference_name, index_text,
                     &m_oterm_signal_infos,
@@ -532,7 +535,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* tim
     // records (the first time stamp's links included).
     drain_pending_changes();
     if (m_first_timestamp_pending) {
-        settle_held_bits();
+        flush_pending_changes();
         link_output_enable_infos();
         m_first_timestamp_pending = false;
         // Unchanged vector bits may be left unstepped only while a longer interval adds to the
@@ -585,6 +588,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* tim
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_all_records() {
     settle_held_bits();
+    fold_hot_records();
     // A step that keeps the value clears the unknown flag of a value that is not 'X': the levels
     // the bits were last given no longer tell the records' state.
     std::fill(m_code_bit_levels.begin(), m_code_bit_levels.end(), 0);
@@ -602,6 +606,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_signal_interval(
     oterm_signal_info* oterm_info, char new_value, bool keep_value) {
     if (oterm_info == nullptr)
         VANTE_INTERNAL_ERROR("oterm_info != 0");
+    fold_hot_records();
     return account(oterm_info, new_value, keep_value);
 }
 
@@ -651,10 +656,60 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account(oterm_signal
     return true;
 }
 
-inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_account(oterm_signal_info* record,
-                                                                         char new_value) {
-    return l_lean_step(record, new_value, m_current_simulation_time, m_in_time_window) ||
-           report_time_ran_back();
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::load_hot_records() {
+    const std::size_t count = m_oterm_signal_infos.size();
+    m_hot_storage.resize(count * sizeof(HOT_RECORD) + alignof(HOT_RECORD));
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(m_hot_storage.data());
+    const std::uintptr_t aligned = (at + alignof(HOT_RECORD) - 1) & ~(alignof(HOT_RECORD) - 1);
+    m_hot = reinterpret_cast<HOT_RECORD*>(aligned);
+    const oterm_signal_info* const records = m_oterm_signal_infos.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const oterm_signal_info& record = records[i];
+        HOT_RECORD* hot = new (m_hot + i) HOT_RECORD;
+        hot->last_change_time = record.last_change_time;
+        hot->known_time = record.known_time;
+        hot->unknown_time = record.unknown_time;
+        hot->weighted_high_time = record.weighted_high_time;
+        hot->transitions = record.transitions;
+        hot->output_enabled_transitions = record.output_enabled_transitions;
+        hot->next_same_code_index = record.next_same_code_index;
+        hot->output_enable = record.output_enable_info != nullptr
+                                 ? static_cast<u32>(record.output_enable_info - records)
+                                 : NO_RECORD;
+        hot->value = record.value;
+        hot->previous_value = record.previous_value;
+        hot->value_unknown = record.value_unknown;
+        hot->previous_value_unknown = record.previous_value_unknown;
+    }
+    m_hot_valid = true;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::fold_hot_records() {
+    if (!m_hot_valid)
+        return;
+    const std::size_t count = m_oterm_signal_infos.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        oterm_signal_info& record = m_oterm_signal_infos[i];
+        const HOT_RECORD& hot = m_hot[i];
+        record.last_change_time = hot.last_change_time;
+        record.known_time = hot.known_time;
+        record.unknown_time = hot.unknown_time;
+        record.weighted_high_time = hot.weighted_high_time;
+        record.transitions = hot.transitions;
+        record.output_enabled_transitions = hot.output_enabled_transitions;
+        record.value = hot.value;
+        record.previous_value = hot.previous_value;
+        record.value_unknown = hot.value_unknown;
+        record.previous_value_unknown = hot.previous_value_unknown;
+    }
+    m_hot_valid = false;
+}
+
+inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::prefetch_step(u32 index) const {
+    if (m_hot_valid)
+        l_prefetch(m_hot + index);
+    else
+        l_prefetch_record(m_oterm_signal_infos.data() + index);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::report_time_ran_back() {
@@ -693,11 +748,10 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_change(const u
     // change can fail. A change waits in the ring for PENDING_CAPACITY more: its code's entry is
     // fetched when it comes, read half way (its record fetched then), and its record accounted
     // when it leaves.
-    const oterm_signal_info* const records = m_oterm_signal_infos.data();
     if (entry != nullptr)
         l_prefetch(entry);
     else
-        l_prefetch_record(records + index);
+        prefetch_step(index);
     if (m_pending_count == PENDING_CAPACITY) {
         PENDING_CHANGE& oldest = m_pending[m_pending_first];
         if (oldest.entry != nullptr)
@@ -715,7 +769,7 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_change(const u
             half.index = scalar_head_of(*half.entry);
             half.entry = nullptr;
             if (half.index != NO_RECORD)
-                l_prefetch_record(records + half.index);
+                prefetch_step(half.index);
         }
     }
     PENDING_CHANGE& change = m_pending[(m_pending_first + m_pending_count) % PENDING_CAPACITY];
@@ -729,6 +783,7 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_change(const u
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::flush_pending_changes() {
     drain_pending_changes();
     settle_held_bits();
+    fold_hot_records();
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::settle_held_bits() {
@@ -739,12 +794,12 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::settle_held_bits() {
     // at that change's time. A bit is held only by the latest change of its code (every change
     // steps or holds each bit) and was last stepped before it, so this one step stands for
     // every step left out since.
-    const double now = m_current_simulation_time;
-    oterm_signal_info* const records = m_oterm_signal_infos.data();
+    if (!m_hot_valid)
+        load_hot_records();
+    HOT_RECORD* const hot = m_hot;
     for (CODE_ENTRY& entry : m_code_entries) {
         if (entry.held_since < 0.0)
             continue;
-        m_current_simulation_time = entry.held_since;
         for (u32 bit = 0; bit < entry.width; ++bit) {
             unsigned char& held = m_code_bit_held[entry.first_bit + bit];
             u32 index = m_code_bit_heads[entry.first_bit + bit];
@@ -752,9 +807,11 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::settle_held_bits() {
                 continue;
             held = 0;
             for (;;) {
-                oterm_signal_info* record = records + index;
-                lean_account(record, record->value_unknown ? 'X' : record->value);
-                const u32 next = record->next_same_code_index;
+                const HOT_RECORD& record = hot[index];
+                // Time never ran back while bits were held, so the step cannot fail.
+                l_lean_step(hot, index, record.value_unknown ? 'X' : record.value, entry.held_since,
+                            m_in_time_window);
+                const u32 next = hot[index].next_same_code_index;
                 if (next == index)
                     break;
                 index = next;
@@ -762,7 +819,6 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::settle_held_bits() {
         }
         entry.held_since = -1.0;
     }
-    m_current_simulation_time = now;
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::stop_skipping_held_bits() {
@@ -784,6 +840,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::drain_pending_changes() {
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain_step_by_step(u32 index,
                                                                                 char value) {
+    fold_hot_records();
     oterm_signal_info* const records = m_oterm_signal_infos.data();
     for (;;) {
         oterm_signal_info* record = records + index;
@@ -799,14 +856,15 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain_step_by_step(
 inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain(u32 index, char value) {
     if (!m_lean_accounting || m_glitch_filtering)
         return account_chain_step_by_step(index, value);
-    oterm_signal_info* const records = m_oterm_signal_infos.data();
+    if (!m_hot_valid)
+        load_hot_records();
+    HOT_RECORD* const hot = m_hot;
     const double now = m_current_simulation_time;
     const bool in_window = m_in_time_window;
     for (;;) {
-        oterm_signal_info* record = records + index;
-        if (!l_lean_step(record, value, now, in_window))
+        if (!l_lean_step(hot, index, value, now, in_window))
             return report_time_ran_back();
-        const u32 next = record->next_same_code_index;
+        const u32 next = hot[index].next_same_code_index;
         if (next == index)
             return true;
         index = next;
@@ -1110,10 +1168,9 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_vector_change(const CO
     }
     // The bits are accounted at once, after the changes deferred before them.
     drain_pending_changes();
-    const oterm_signal_info* const records = m_oterm_signal_infos.data();
     for (u32 bit = 0; bit < width; ++bit) {
         if (heads[bit] != NO_RECORD)
-            l_prefetch_record(records + heads[bit]);
+            prefetch_step(heads[bit]);
     }
     const char* digit = digits + n;
     for (u32 bit = 0; bit < width; ++bit) {
@@ -1341,6 +1398,9 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::sort_records_by_terminal() 
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::release_records() {
     MEM_STL_VECTOR<oterm_signal_info>().swap(m_oterm_signal_infos);
+    MEM_STL_VECTOR<unsigned char>().swap(m_hot_storage);
+    m_hot = nullptr;
+    m_hot_valid = false;
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_end_of_dump() {

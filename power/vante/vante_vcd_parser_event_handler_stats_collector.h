@@ -248,8 +248,30 @@ private:
     VANTE_COLLECTOR_LOCAL bool account(oterm_signal_info* record, char new_value, bool keep_value);
     // Posts 222012 (time ran back) at the current line; false.
     VANTE_COLLECTOR_LOCAL __attribute__((cold, noinline)) bool report_time_ran_back();
-    // The lean form of account(record, new_value, false) without glitch filtering.
-    VANTE_COLLECTOR_LOCAL bool lean_account(oterm_signal_info* record, char new_value);
+    // What an accounting step reads and writes of a record, one cache line each, beside the
+    // records while the lean accounting runs (m_hot_valid): the lean steps take these, and the
+    // records take them back (fold_hot_records) before anything else reads or steps a record.
+    struct alignas(64) HOT_RECORD {
+        double last_change_time; // the record's fields of the same names
+        double known_time;
+        double unknown_time;
+        double weighted_high_time;
+        double transitions;
+        double output_enabled_transitions;
+        u32 next_same_code_index;
+        u32 output_enable; // index of the record of output_enable_info, NO_RECORD for none
+        char value;
+        char previous_value;
+        bool value_unknown;
+        bool previous_value_unknown;
+    };
+    // Makes the hot records from the records (and m_hot_valid true).
+    VANTE_COLLECTOR_LOCAL void load_hot_records();
+    // Gives the records the fields of the hot records (and m_hot_valid false); none when they
+    // are not valid.
+    VANTE_COLLECTOR_LOCAL void fold_hot_records();
+    // Fetches the hot record (else the record) of index.
+    VANTE_COLLECTOR_LOCAL void prefetch_step(u32 index) const;
     // The lean accounting of a vector value's digits (n of them) on the bits of a code.
     VANTE_COLLECTOR_LOCAL bool lean_vector_change(const CODE_VIEW& view, const char* digits,
                                                   std::size_t n);
@@ -314,8 +336,11 @@ private:
                                                      // beside m_code_bit_heads; 0 = not known
     MEM_STL_VECTOR<unsigned char> m_code_bit_held;   // 1: the code's latest vector change held
                                                      // the bit (left it unstepped)
-    bool m_skip_held_bits = false;    // a vector change may leave bits whose level stays
-    bool m_held_bits_pending = false; // some code has held_since >= 0
+    bool m_skip_held_bits = false;               // a vector change may leave bits whose level stays
+    bool m_held_bits_pending = false;            // some code has held_since >= 0
+    MEM_STL_VECTOR<unsigned char> m_hot_storage; // room for the hot records, 64-byte aligned
+    HOT_RECORD* m_hot = nullptr;                 // the hot records, one per record
+    bool m_hot_valid = false;                    // the hot records hold the records' state
     // A change whose accounting is deferred: its chain and value.
     struct PENDING_CHANGE {
         const u32* entry; // the code's entry in m_code_by_number while not yet read, or null
