@@ -1,8 +1,10 @@
 // Speed of Signal Activity Files in signals per second: BM_SafWrite writes the activity of a
 // design of N flip-flops (names "b<i>|c<j>|q", a thousand cells per block) and BM_SafRead reads
 // that file into a fresh store of the same design, whose values it then compares with the written
-// ones (the run stops with an error on any difference). N is the benchmark's argument: 1 M and
-// 2 M signals. Peak RSS is reported as a counter.
+// ones (the run stops with an error on any difference). Each read's time includes making the
+// fresh store and freeing the one before; BM_SafStore gives that part alone (an analysis makes
+// its store once, whatever files then fill it). N is the benchmark's argument: 1 M and 2 M
+// signals. Peak RSS is reported as a counter.
 #include "hostlib_files/fio.h"
 #include "hostlib_settings/cfg.h"
 #include "power/vante/vante_input_file_manager.h"
@@ -143,6 +145,18 @@ void BM_SafRead(benchmark::State& state) {
     l_report(state, bench);
 }
 BENCHMARK(BM_SafRead)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SafStore(benchmark::State& state) {
+    hb_cfg_set("power_customer_release", "off");
+    SAF_BENCH_DESIGN bench(static_cast<unsigned>(state.range(0)));
+    std::unique_ptr<VANTE_SA_DATA> fresh;
+    for (auto _ : state)
+        fresh.reset(bench.store->clone_empty());
+    fresh.reset();
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.counters["peak_RSS_MB"] = l_peak_rss_mb();
+}
+BENCHMARK(BM_SafStore)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

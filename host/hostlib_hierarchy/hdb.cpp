@@ -6,6 +6,7 @@
 #include "hostlib_common/host_reset.h"
 #include "hostlib_reports/msg.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -96,12 +97,13 @@ HDB_NAME_MGR* s_current_name_mgr = nullptr; // the current name manager, not own
 // narrower ones are searched linearly.
 const size_t l_indexed_child_count = 16;
 
-// The hashed index of one name's children: each name text maps to the first child (creation
-// order) that has it. Children made after the index was last brought up to date are added on the
-// next search; the children vector itself stays the order of iteration.
+// The hashed index of one name's children: each name text maps to the position of the first
+// child (creation order) that has it. Children made after the index was last brought up to date
+// are added on the next search; the children vector itself stays the order of iteration.
 struct CHILD_INDEX {
-    std::unordered_map<std::string_view, HDB_INSTANCE_NAME*> m_first; // text -> first child
-    size_t m_indexed = 0; // children of the name entered in m_first so far
+    std::unordered_map<std::string_view, size_t> m_first; // text -> position of the first child
+    size_t m_indexed = 0;       // children of the name entered in m_first so far
+    bool m_unique_texts = true; // no two of those children share a text
 };
 typedef std::unordered_map<const HDB_INSTANCE_NAME*, CHILD_INDEX> CHILD_INDEXES;
 typedef std::unordered_map<const HDB_NAME_MGR*, CHILD_INDEXES> MGR_CHILD_INDEXES;
@@ -115,10 +117,13 @@ MGR_CHILD_INDEXES& l_child_indexes() {
 
 // The index of the name searched last, which the searches of a file's lines, mostly below one
 // name after another, find again without looking it up; cleared with its manager's entry.
+// Searches in child order (a file written from the hierarchy) mostly ask for the child after the
+// one found last: with texts that do not repeat, that child is the answer when its text matches.
 struct LAST_CHILD_INDEX {
     const HDB_NAME_MGR* m_mgr = nullptr;      // manager of the name
     const HDB_INSTANCE_NAME* m_name = nullptr; // the name
     CHILD_INDEX* m_index = nullptr;           // its index, in l_child_indexes()
+    size_t m_found = SIZE_MAX;                // position of the child found last; SIZE_MAX: none
 };
 LAST_CHILD_INDEX s_last_child_index;
 
@@ -181,12 +186,22 @@ HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_in_children(const char* text) const {
         for (size_t i = index.m_indexed; i < m_children.size(); ++i) {
             const MEM_STL_STRING& name = m_children[i]->get_name_text();
             // emplace keeps an existing entry: the first child of a repeated text stays found.
-            index.m_first.emplace(std::string_view(name.data(), name.size()), m_children[i]);
+            if (!index.m_first.emplace(std::string_view(name.data(), name.size()), i).second)
+                index.m_unique_texts = false;
         }
         index.m_indexed = m_children.size();
     }
+    const size_t next = s_last_child_index.m_found + 1;
+    if (index.m_unique_texts && next < m_children.size() &&
+        l_is_text(m_children[next]->get_name_text(), text, length)) {
+        s_last_child_index.m_found = next;
+        return m_children[next];
+    }
     const auto found = index.m_first.find(std::string_view(text, length));
-    return found != index.m_first.end() ? found->second : nullptr;
+    if (found == index.m_first.end())
+        return nullptr;
+    s_last_child_index.m_found = found->second;
+    return m_children[found->second];
 }
 
 HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_in_descendants(const char* text, bool all_levels) const {

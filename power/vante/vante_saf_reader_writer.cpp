@@ -893,9 +893,8 @@ bool l_apply_signal_values(BODY* body, const L_LINE_VALUES& values,
     const VANTE_SAF_FLAG_TABLE& table = body->m_flag_table;
     unsigned undefined_bits = 0;
     unsigned flags = 0; // bit f: flag f is in the mask
-    for (unsigned bit = 0; bit < l_mask_bits; ++bit) {
-        if ((values.m_mask & (1u << bit)) == 0)
-            continue;
+    for (unsigned rest = values.m_mask; rest != 0; rest &= rest - 1u) {
+        const unsigned bit = static_cast<unsigned>(__builtin_ctz(rest));
         unsigned flag = table.m_external_index_to_internal_index[bit];
         if (flag == l_no_flag)
             undefined_bits |= 1u << bit;

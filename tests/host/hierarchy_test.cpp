@@ -135,6 +135,36 @@ TEST_F(HierarchyTest, WideNameLookups) {
     EXPECT_EQ("t19", l_str(again->find_in_children("t19")->get_name_text()));
 }
 
+TEST_F(HierarchyTest, WideNameLookupsInChildOrder) {
+    // Searches that walk the children in order, switch between two wide names, and meet a later
+    // child that repeats an earlier text: each finds the first child of its text.
+    HDB_NAME_MGR mgr;
+    HDB_INSTANCE_NAME* top = mgr.hb_create_root("top");
+    HDB_INSTANCE_NAME* a = top->hb_add_child("a");
+    HDB_INSTANCE_NAME* b = top->hb_add_child("b");
+    std::vector<HDB_INSTANCE_NAME*> in_a;
+    std::vector<HDB_INSTANCE_NAME*> in_b;
+    for (int i = 0; i < 20; ++i) {
+        in_a.push_back(a->hb_add_child(("u" + std::to_string(i)).c_str()));
+        in_b.push_back(b->hb_add_child(("u" + std::to_string(i)).c_str()));
+    }
+    for (int i = 0; i < 20; ++i) {
+        const std::string text = "u" + std::to_string(i);
+        EXPECT_EQ(in_a[i], a->find_in_children(text.c_str())) << text;
+        EXPECT_EQ(in_b[i], b->find_in_children(text.c_str())) << text;
+    }
+    EXPECT_EQ(in_a[3], a->find_in_children("u3"));
+    EXPECT_EQ(in_a[4], a->find_in_children("u4"));
+    EXPECT_EQ(nullptr, a->find_in_children("u20"));
+
+    // A repeat made after the searches sits right after the child found last.
+    HDB_INSTANCE_NAME* repeat = a->hb_add_child("u19");
+    EXPECT_NE(repeat, in_a[19]);
+    EXPECT_EQ(in_a[18], a->find_in_children("u18"));
+    EXPECT_EQ(in_a[19], a->find_in_children("u19"));
+    EXPECT_EQ(in_a[19], a->find_in_children("u19"));
+}
+
 TEST_F(HierarchyTest, CurrentNameManager) {
     HDB_NAME_MGR* fallback = hdb_get_current_name_mgr();
     ASSERT_NE(nullptr, fallback);
