@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -51,8 +52,10 @@ struct SAF_BENCH_DESIGN {
             record->set_flag_value(TOGGLE_RATE_FROM_SIMULATION, true);
             record->set_flag_value(STATIC_PROBABILITY_FROM_SIMULATION, true);
         }
+        // The process id keeps two runs at the same time apart.
         path = (std::filesystem::temp_directory_path() /
-                ("vante_saf_bench_" + std::to_string(signals) + ".saf"))
+                ("vante_saf_bench_" + std::to_string(::getpid()) + "_" +
+                 std::to_string(signals) + ".saf"))
                    .string();
     }
     ~SAF_BENCH_DESIGN() {

@@ -125,12 +125,57 @@ bool l_six_digits(unsigned m, int e, unsigned* digits, int* exponent) {
     return false;
 }
 
+// Powers of ten that doubles hold exactly.
+struct L_DOUBLE_POWERS_OF_TEN {
+    constexpr L_DOUBLE_POWERS_OF_TEN() : m_value() {
+        double power = 1.0;
+        for (int i = 0; i < l_count; ++i, power *= 10.0)
+            m_value[i] = power;
+    }
+    static constexpr int l_count = 23;
+    double m_value[l_count];
+};
+
+constexpr L_DOUBLE_POWERS_OF_TEN l_double_powers_of_ten;
+
+// The six digits of l_six_digits from one double operation where that decides them: the float's
+// magnitude m * 2^e is a double exactly, and scaled by an exact power of ten up to 10^22 it is off by at most half a
+// unit in the last place (under 2^-33 at six digits). Only a fraction within 2^-30 of one half
+// could then round the other way: false for those (exact ties among them), for scales beyond
+// 10^22, and when the first guess of the exponent is off, which leaves them to l_six_digits.
+bool l_six_digits_near(float absolute, unsigned m, int e, unsigned* digits, int* exponent) {
+    const double binary_logarithm = e + 22 + static_cast<double>(m) / 8388608.0;
+    const int guess = static_cast<int>(std::floor(binary_logarithm * 0.30102999566398120));
+    const int scale = guess - 5; // digits = value / 10^scale
+    if (scale > 22 || scale < -22)
+        return false;
+    const double value = static_cast<double>(absolute);
+    const double scaled = scale >= 0 ? value / l_double_powers_of_ten.m_value[scale]
+                                     : value * l_double_powers_of_ten.m_value[-scale];
+    // scaled is positive and below 2^63 here, so truncation is its floor.
+    double whole = static_cast<double>(static_cast<long long>(scaled));
+    const double fraction = scaled - whole;
+    if (whole < 100000.0 || whole >= 1000000.0 || std::fabs(fraction - 0.5) <= 0x1p-30)
+        return false;
+    if (fraction > 0.5)
+        whole += 1.0;
+    if (whole == 1000000.0) {
+        *digits = 100000u;
+        *exponent = guess + 1;
+    } else {
+        *digits = static_cast<unsigned>(whole);
+        *exponent = guess;
+    }
+    return true;
+}
+
 // "%g" of a normal float of magnitude m * 2^e: false, with nothing written, when the digits are
 // beyond the exact reach of l_six_digits.
-bool l_write_fast(char** out, bool negative, unsigned m, int e) {
+bool l_write_fast(char** out, float absolute, bool negative, unsigned m, int e) {
     unsigned digits = 0;
     int exponent = 0;
-    if (!l_six_digits(m, e, &digits, &exponent))
+    if (!l_six_digits_near(absolute, m, e, &digits, &exponent) &&
+        !l_six_digits(m, e, &digits, &exponent))
         return false;
     char six[6];
     l_write_six_digits(six, digits);
@@ -253,7 +298,7 @@ char* vante_saf_write_float(char* out, float value) {
     // the few the arithmetic cannot reach, by the library.
     if (biased_exponent != 0 && biased_exponent != 0xFFu) {
         char* pos = out;
-        if (l_write_fast(&pos, (bits >> 31) != 0, (bits & 0x7FFFFFu) | 0x800000u,
+        if (l_write_fast(&pos, std::fabs(value), (bits >> 31) != 0, (bits & 0x7FFFFFu) | 0x800000u,
                          static_cast<int>(biased_exponent) - 150))
             return pos;
     }

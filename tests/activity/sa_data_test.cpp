@@ -164,6 +164,36 @@ TEST_F(SaDataTest, IdsFollowPadRangesThenNodeOrder) {
     EXPECT_TRUE(store->check_all_sa_data_flag_values());
 }
 
+TEST_F(SaDataTest, CrowdedAndEmptyAtomsKeepEveryTerminalsOwnId) {
+    // Atoms with up to eight used outputs (more than the table keeps per atom, so their
+    // terminals spill over their neighbours') between runs of atoms without any: ids still follow
+    // node and terminal order, and every terminal finds its own.
+    std::vector<CDB_ATOM_OTERM*> in_order;
+    for (int k = 0; k < 30; ++k) {
+        CDB_ATOM_NODE* atom = design().add_node(HB_ATOM_TYPE_LCELL, {HB_KIND_LCELL});
+        const int outputs = k % 10 < 5 ? 0 : k % 9;
+        for (int j = 0; j < outputs; ++j)
+            in_order.push_back(design().add_oterm(
+                atom, HB_OPORT_COMBOUT + j % 3, static_cast<u16>(j / 3),
+                design().name(("n" + std::to_string(k) + "_" + std::to_string(j)).c_str())));
+    }
+    std::unique_ptr<VANTE_SA_DATA> store = make_store();
+    // Atoms 5-9, 15-19 and 25-29 carry 5, 6, 7, 8, 0; 6, 7, 8, 0, 1; 7, 8, 0, 1, 2 outputs.
+    ASSERT_EQ(66u, in_order.size());
+    EXPECT_EQ(66u, store->get_output_signal_id_array_size());
+    for (unsigned id = 0; id < in_order.size(); ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(id, id_of(*store, in_order[id]));
+        EXPECT_EQ(store->get_output_signal_data(id, false),
+                  store->get_output_signal_data(in_order[id]));
+    }
+    // A terminal of another netlist has no id here.
+    HB_DESIGN other;
+    HB_LCELL stranger = other.add_lcell("s");
+    unsigned id = 99;
+    EXPECT_FALSE(store->get_unique_id_for_output_signal(stranger.out, &id));
+}
+
 TEST_F(SaDataTest, SplitIoAtomComesFromElementKind602) {
     const struct {
         const char* name;
