@@ -545,17 +545,39 @@ bool l_is_blank(char c) {
     return c == ' ' || c == '\r';
 }
 
-size_t l_skip_blanks(const MEM_STL_STRING& line, size_t pos) {
-    while (pos < line.size() && l_is_blank(line[pos]))
+// Characters by the role they play in a line: blank, or end of a token (a blank or ";").
+struct L_CHARACTER_CLASSES {
+    static constexpr unsigned char l_blank = 1;
+    static constexpr unsigned char l_token_end = 2;
+    constexpr L_CHARACTER_CLASSES() : m_class() {
+        m_class[static_cast<unsigned char>(' ')] = l_blank | l_token_end;
+        m_class[static_cast<unsigned char>('\r')] = l_blank | l_token_end;
+        m_class[static_cast<unsigned char>(';')] = l_token_end;
+    }
+    unsigned char m_class[256];
+};
+constexpr L_CHARACTER_CLASSES l_character_classes;
+
+// The first position at or after pos whose character is (or, with in_class false, is not) of the
+// class; the line's size when there is none.
+size_t l_scan(const MEM_STL_STRING& line, size_t pos, unsigned char character_class,
+              bool in_class) {
+    const char* const data = line.data();
+    const size_t size = line.size();
+    while (pos < size &&
+           ((l_character_classes.m_class[static_cast<unsigned char>(data[pos])] &
+             character_class) != 0) != in_class)
         ++pos;
     return pos;
 }
 
+size_t l_skip_blanks(const MEM_STL_STRING& line, size_t pos) {
+    return l_scan(line, pos, L_CHARACTER_CLASSES::l_blank, false);
+}
+
 // The end of the token that starts at pos: the first blank or ";" at or after it.
 size_t l_token_end(const MEM_STL_STRING& line, size_t pos) {
-    while (pos < line.size() && !l_is_blank(line[pos]) && line[pos] != ';')
-        ++pos;
-    return pos;
+    return l_scan(line, pos, L_CHARACTER_CLASSES::l_token_end, true);
 }
 
 // Whether the statement ends at pos: blanks, ";", then blanks and at most a "#" comment.
