@@ -252,26 +252,35 @@ constexpr std::ptrdiff_t QUICK_ROOM = 128;
 // What the quick reading of a line did.
 enum QUICK { QUICK_LEFT, QUICK_TAKEN, QUICK_STOPPED };
 
-// Hands on the line [p, text_end) when it has a common form, the line break after it is a line
-// feed (at line_feed), or a carriage return and a line feed (at text_end), and the next line
-// starts right after it (QUICK_TAKEN, or QUICK_STOPPED when the sink answered false);
-// QUICK_LEFT, having called nothing, when the rules must read the line.
+// Whether the text of a line, ending at text_end, is followed by its line break: the line feed at
+// line_feed, or a carriage return before it.
+inline bool ends_at_line_break(const char* text_end, const char* line_feed) {
+    return text_end == line_feed || (text_end + 1 == line_feed && *text_end == '\r');
+}
+
+// Hands on the line that ends at line_feed when it has a common form, its text is followed by a
+// line feed or a carriage return and a line feed, and the next line starts right after them
+// (QUICK_TAKEN, or QUICK_STOPPED when the sink answered false, with *text_end at the end of its
+// last token); QUICK_LEFT, having called nothing, when the rules must read the line.
 template <class SINK>
-__attribute__((always_inline)) inline QUICK read_quick(const char* p, const char* text_end,
-                                                       const char* line_feed, SINK* sink) {
+__attribute__((always_inline)) inline QUICK read_quick(const char* p, const char* line_feed,
+                                                       SINK* sink, const char** text_end) {
     const auto answer = [](bool taken) { return taken ? QUICK_TAKEN : QUICK_STOPPED; };
     if (class_of(line_feed + 1) == CLASS_BREAK)
         return QUICK_LEFT;
-    const unsigned length = static_cast<unsigned>(text_end - p);
     if (is_scalar(p)) {
-        if (length < 2 || run_length(printable_mask(p + 1)) != length - 1)
+        const unsigned code_length = run_length(printable_mask(p + 1));
+        *text_end = p + 1 + code_length;
+        if (code_length == 0 || !ends_at_line_break(*text_end, line_feed))
             return QUICK_LEFT;
-        return answer(sink->take_scalar_change(*p, p + 1, length - 1));
+        return answer(sink->take_scalar_change(*p, p + 1, code_length));
     }
     if (*p == '#') {
-        if (length < 2 || run_length(digit_mask(p + 1)) != length - 1)
+        const unsigned digits = run_length(digit_mask(p + 1));
+        *text_end = p + 1 + digits;
+        if (digits == 0 || !ends_at_line_break(*text_end, line_feed))
             return QUICK_LEFT;
-        return answer(sink->take_time_stamp(p, length));
+        return answer(sink->take_time_stamp(p, digits + 1u));
     }
     if ((*p | 0x20) == 'b') {
         // The bits end at the line break at the latest: no load reaches past it by 16 bytes.
@@ -285,8 +294,9 @@ __attribute__((always_inline)) inline QUICK read_quick(const char* p, const char
         if (bits_end == p + 1 || *bits_end != ' ')
             return QUICK_LEFT;
         const char* code = bits_end + 1;
-        const unsigned code_length = static_cast<unsigned>(text_end - code);
-        if (code_length == 0 || run_length(printable_mask(code)) != code_length)
+        const unsigned code_length = run_length(printable_mask(code));
+        *text_end = code + code_length;
+        if (code_length == 0 || !ends_at_line_break(*text_end, line_feed))
             return QUICK_LEFT;
         return answer(sink->take_vector_change(p, static_cast<std::size_t>(bits_end - p), code,
                                                code_length));
@@ -314,14 +324,9 @@ VANTE_VCD_FAST_SCAN_RESULT scan(const char* begin, const char* end, bool at_inpu
             do {
                 const char* const line_feed = window + __builtin_ctzll(line_feeds);
                 line_feeds &= line_feeds - 1;
-                // An empty line is left to the rules; any other may end with a carriage return.
-                if (line_feed == p) {
-                    quick = false;
-                    break;
-                }
-                const char* const text_end = line_feed - (line_feed[-1] == '\r' ? 1 : 0);
                 line_counter = lines;
-                const QUICK read = read_quick(p, text_end, line_feed, sink);
+                const char* text_end = nullptr;
+                const QUICK read = read_quick(p, line_feed, sink, &text_end);
                 if (read == QUICK_LEFT) {
                     quick = false;
                     break;

@@ -279,7 +279,8 @@ TEST(VcdValueChangeScannerTest, TheGeneratedScannerAgreesOnLongTextsOfCommonLine
                                   "r1.5 !\n", "0!\r\n", "#7\r\n", "b1 " + code16 + "\r\n",
                                   "1" + code16 + "\r\n", "b01 \r\n", "0\r\n"};
     const char* const odd[] = {"\n", "\r\n", "\r", "\n\n", " ", "\t", "$dumpon\n", "\x01",
-                               "0!", "#", "b", "b01", "12", "!", "\xe9", "$end\n", "r", "p0 1 2 <0"};
+                               "0!", "#", "b", "b01", "12", "!", "\xe9", "$end\n", "r", "p0 1 2 <0",
+                               "0!\x01\n", "b01 !\t\n", "#5 \n", "1!\r\r\n", "#5\x0b\n"};
     std::mt19937 random(5);
     for (int n = 0; n < 3000; ++n) {
         std::string text;
