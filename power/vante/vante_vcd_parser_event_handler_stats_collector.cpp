@@ -732,51 +732,47 @@ inline u32 VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_head_of(u32 en
 }
 
 inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain(u32 index, char value) {
-    return defer_change(nullptr, index, value);
+    // The common case, in full: the hot records in use for the lean accounting, time not run
+    // back; the ring's first changes and everything else go the general way.
+    if (__builtin_expect(!m_hot_valid || !m_lean_accounting ||
+                             m_current_simulation_time < m_latest_time ||
+                             m_pending_count != PENDING_CAPACITY,
+                         0))
+        return defer_chain_in_general(index, value);
+    // A change without records accounts nothing: it need not wait.
+    if (index == NO_RECORD)
+        return true;
+    l_prefetch(m_hot + index);
+    // The ring is full: the slot of the next change holds the oldest one.
+    PENDING_CHANGE& slot = m_pending[m_pending_next];
+    lean_chain(slot.index, slot.value);
+    slot.index = index;
+    slot.value = value;
+    m_pending_next = (m_pending_next + 1) % PENDING_CAPACITY;
+    return true;
 }
 
-inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_change(const u32* entry,
-                                                                         u32 index, char value) {
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_general(u32 index,
+                                                                           char value) {
     if (m_current_simulation_time < m_latest_time) {
         // Time ran back: a step may fail, and must fail at its own change.
         drain_pending_changes();
-        if (entry != nullptr)
-            index = scalar_head_of(*entry);
         return index == NO_RECORD || account_chain(index, value);
     }
+    if (index == NO_RECORD)
+        return true;
     // Every record was last accounted at or before the current time, so no step of a deferred
-    // change can fail. A change waits in the ring for PENDING_CAPACITY more: its code's entry is
-    // fetched when it comes, read half way (its record fetched then), and its record accounted
-    // when it leaves.
-    if (entry != nullptr)
-        l_prefetch(entry);
+    // change can fail. A change waits in the ring for PENDING_CAPACITY more, its record fetched
+    // meanwhile.
+    prefetch_step(index);
+    PENDING_CHANGE& slot = m_pending[m_pending_next];
+    if (m_pending_count == PENDING_CAPACITY)
+        account_chain(slot.index, slot.value);
     else
-        prefetch_step(index);
-    if (m_pending_count == PENDING_CAPACITY) {
-        PENDING_CHANGE& oldest = m_pending[m_pending_first];
-        if (oldest.entry != nullptr)
-            oldest.index = scalar_head_of(*oldest.entry);
-        if (oldest.index != NO_RECORD)
-            account_chain(oldest.index, oldest.value);
-        m_pending_first = (m_pending_first + 1) % PENDING_CAPACITY;
-        --m_pending_count;
-    }
-    if (m_pending_count >= PENDING_CAPACITY / 2) {
-        PENDING_CHANGE& half =
-            m_pending[(m_pending_first + m_pending_count - PENDING_CAPACITY / 2) %
-                      PENDING_CAPACITY];
-        if (half.entry != nullptr) {
-            half.index = scalar_head_of(*half.entry);
-            half.entry = nullptr;
-            if (half.index != NO_RECORD)
-                prefetch_step(half.index);
-        }
-    }
-    PENDING_CHANGE& change = m_pending[(m_pending_first + m_pending_count) % PENDING_CAPACITY];
-    change.entry = entry;
-    change.index = index;
-    change.value = value;
-    ++m_pending_count;
+        ++m_pending_count;
+    slot.index = index;
+    slot.value = value;
+    m_pending_next = (m_pending_next + 1) % PENDING_CAPACITY;
     return true;
 }
 
@@ -827,15 +823,12 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::stop_skipping_held_bits() {
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::drain_pending_changes() {
-    while (m_pending_count != 0) {
-        const PENDING_CHANGE& oldest = m_pending[m_pending_first];
-        const u32 index = oldest.entry != nullptr ? scalar_head_of(*oldest.entry) : oldest.index;
-        if (index != NO_RECORD)
-            account_chain(index, oldest.value);
-        m_pending_first = (m_pending_first + 1) % PENDING_CAPACITY;
-        --m_pending_count;
+    u32 at = (m_pending_next + PENDING_CAPACITY - m_pending_count) % PENDING_CAPACITY;
+    for (; m_pending_count != 0; --m_pending_count) {
+        const PENDING_CHANGE& oldest = m_pending[at];
+        account_chain(oldest.index, oldest.value);
+        at = (at + 1) % PENDING_CAPACITY;
     }
-    m_pending_first = 0;
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain_step_by_step(u32 index,
@@ -858,6 +851,10 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain(u32 in
         return account_chain_step_by_step(index, value);
     if (!m_hot_valid)
         load_hot_records();
+    return lean_chain(index, value);
+}
+
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_chain(u32 index, char value) {
     HOT_RECORD* const hot = m_hot;
     const double now = m_current_simulation_time;
     const bool in_window = m_in_time_window;
@@ -1204,8 +1201,8 @@ VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_change_in_place(char valu
         const u32 number = l_code_number(code, code_length);
         if (number != 0)
             return number >= m_code_by_number.size() ||
-                   defer_change(&m_code_by_number[number], NO_RECORD,
-                                l_digit_level.of[static_cast<unsigned char>(value)]);
+                   defer_chain(scalar_head_of(m_code_by_number[number]),
+                               l_digit_level.of[static_cast<unsigned char>(value)]);
     }
     char text[l_code_room];
     std::memcpy(text, code, code_length);
@@ -1407,7 +1404,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_end_of_dump() {
     m_first_timestamp_pending = true;
     m_current_simulation_time = 0.0;
     m_latest_time = 0.0;
-    m_pending_first = 0;
+    m_pending_next = 0;
     m_pending_count = 0;
     m_skip_held_bits = false;
     m_held_bits_pending = false;

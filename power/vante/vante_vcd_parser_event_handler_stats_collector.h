@@ -278,6 +278,8 @@ private:
     // Accounts new_value for every record of the chain starting at index; stops at a failure.
     VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) bool account_chain(u32 index,
                                                                             char new_value);
+    // account_chain by the lean accounting on valid hot records.
+    VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) bool lean_chain(u32 index, char new_value);
     // account_chain by the step-by-step accounting.
     VANTE_COLLECTOR_LOCAL __attribute__((noinline)) bool account_chain_step_by_step(u32 index,
                                                                                     char new_value);
@@ -285,10 +287,11 @@ private:
     VANTE_COLLECTOR_LOCAL void set_current_time(double time, VANTE_VCD_FEMTOSECONDS femtoseconds);
     // Accounts new_value for the chain at index now, or (while time has never run back, so no
     // step can fail) after a few more changes, its records fetched meanwhile.
-    VANTE_COLLECTOR_LOCAL bool defer_chain(u32 index, char new_value);
-    // defer_chain of the scalar chain of a code entry (entry non-null) or of index.
-    VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) bool
-    defer_change(const u32* entry, u32 index, char new_value);
+    VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) bool defer_chain(u32 index,
+                                                                          char new_value);
+    // defer_chain of every case but the common one.
+    VANTE_COLLECTOR_LOCAL __attribute__((noinline)) bool defer_chain_in_general(u32 index,
+                                                                                char new_value);
     // The head of the scalar chain of a code entry, NO_RECORD for none.
     VANTE_COLLECTOR_LOCAL u32 scalar_head_of(u32 entry) const;
     // Accounts every record with its present value; stops at a failure.
@@ -343,14 +346,13 @@ private:
     bool m_hot_valid = false;                    // the hot records hold the records' state
     // A change whose accounting is deferred: its chain and value.
     struct PENDING_CHANGE {
-        const u32* entry; // the code's entry in m_code_by_number while not yet read, or null
-        u32 index;        // head of the chain once known (NO_RECORD: nothing to account)
-        char value;       // the new value
+        u32 index;  // head of the chain
+        char value; // the new value
     };
-    static constexpr u32 PENDING_CAPACITY = 16;        // changes deferred at most
-    PENDING_CHANGE m_pending[PENDING_CAPACITY] = {};   // ring of deferred changes, arrival order
-    u32 m_pending_first = 0;                           // ring index of the oldest deferred change
-    u32 m_pending_count = 0;                           // deferred changes
+    static constexpr u32 PENDING_CAPACITY = 16;      // changes deferred at most
+    PENDING_CHANGE m_pending[PENDING_CAPACITY] = {}; // ring of deferred changes, arrival order
+    u32 m_pending_next = 0;                          // ring index of the next deferred change
+    u32 m_pending_count = 0;                         // deferred changes
     double m_latest_time = 0.0;                        // latest current time of the file
     VANTE_VCD_FEMTOSECONDS m_current_femtoseconds = 0; // the current time in femtoseconds
 };
