@@ -144,6 +144,22 @@ inline double l_weight(char from, char to) {
                     [l_weight_index.of[static_cast<unsigned char>(to)]];
 }
 
+// Eight bytes side by side in a 64-bit word: the high bit of each byte, and l_zero_bytes the high
+// bit of each byte that is 0 (exact: no carry crosses from one byte into the next).
+constexpr std::uint64_t l_high_bits = 0x8080808080808080ull;
+inline std::uint64_t l_zero_bytes(std::uint64_t word) {
+    constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & low_bits) + low_bits) | word) & l_high_bits;
+}
+
+// The levels of eight vector digits side by side (l_digit_level of each byte): 'x' and 'z',
+// which differ only in their bit 1, lose the 0x20 of the lower case.
+inline std::uint64_t l_level_word(std::uint64_t digits) {
+    const std::uint64_t lower_x_or_z = l_zero_bytes((digits | 0x0202020202020202ull) ^
+                                                    0x7A7A7A7A7A7A7A7Aull);
+    return digits - (lower_x_or_z >> 2);
+}
+
 // The number of a time stamp's digits, as "%lf" reads it: exact through a 64-bit integer for up
 // to 19 digits (one rounding to double, as strtod rounds), otherwise strtod. Sets *fields to the
 // number of "%c%lf" fields read.
@@ -1140,8 +1156,32 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_vector_change(const CO
         unsigned char* const levels = m_code_bit_levels.data() + view.entry->first_bit;
         unsigned char* const held_bits = m_code_bit_held.data() + view.entry->first_bit;
         bool held = false;
-        const char* digit = digits + n;
-        for (u32 bit = 0; bit < width; ++bit) {
+        // Eight digits at a time while they last: their levels side by side, compared with the
+        // levels the bits were last given; only the bits that differ are stepped, in bit order.
+        // The held flags and levels of bits without records are written too, which no one
+        // reads (settle_held_bits skips those bits).
+        u32 bit = 0;
+        for (; bit + 8 <= direct; bit += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, digits + n - 8 - bit, sizeof word);
+            const std::uint64_t level_word = l_level_word(__builtin_bswap64(word));
+            std::uint64_t old_levels;
+            std::memcpy(&old_levels, levels + bit, sizeof old_levels);
+            // Digit levels are never 0, the level of a bit not yet given one.
+            const std::uint64_t same = l_zero_bytes(level_word ^ old_levels);
+            const std::uint64_t held_word = same >> 7;
+            std::memcpy(held_bits + bit, &held_word, sizeof held_word);
+            std::memcpy(levels + bit, &level_word, sizeof level_word);
+            held = held || same != 0;
+            for (std::uint64_t differ = ~same & l_high_bits; differ != 0; differ &= differ - 1) {
+                const u32 at = bit + static_cast<u32>(__builtin_ctzll(differ)) / 8;
+                if (heads[at] != NO_RECORD &&
+                    !defer_chain(heads[at], static_cast<char>(level_word >> (8 * (at - bit)))))
+                    return false;
+            }
+        }
+        const char* digit = digits + n - bit;
+        for (; bit < width; ++bit) {
             const char level =
                 bit < direct ? l_digit_level.of[static_cast<unsigned char>(*--digit)] : extension;
             const unsigned char level_byte = static_cast<unsigned char>(level);

@@ -31,6 +31,13 @@ struct HELD_BITS_DESIGN : ROAD_DESIGN {
                 add(name.c_str(), x.back());
             }
         }
+        // u: 20 bits, eight at a time and then one by one; bits 3 and 12 match no terminal.
+        for (int bit = 0; bit < 20; ++bit) {
+            if (bit == 3 || bit == 12)
+                continue;
+            const std::string name = "u[" + std::to_string(bit) + "]";
+            add(name.c_str(), design.add_ff(name.c_str()).q);
+        }
         CDB_ATOM_OTERM* kd = design.add_ff("kd").q;
         add("kd", kd);
         const HB_IO k0 = design.add_io("k[0]", HB_IO_OUTPUT);
@@ -50,7 +57,8 @@ struct HELD_BITS_DESIGN : ROAD_DESIGN {
 const char l_declarations[] =
     "$timescale 1 ps $end\n$scope module top $end\n$var wire 1 ! a $end\n"
     "$var wire 6 ( x [5:0] $end\n$var wire 6 ( y [5:0] $end\n$var wire 3 % w [0:2] $end\n"
-    "$var wire 1 ) kd $end\n$var wire 2 * k [1:0] $end\n$upscope $end\n$enddefinitions $end\n";
+    "$var wire 1 ) kd $end\n$var wire 2 * k [1:0] $end\n$var wire 20 , u [19:0] $end\n"
+    "$upscope $end\n$enddefinitions $end\n";
 
 // How the times of a generated file run.
 struct TIMES {
@@ -92,12 +100,14 @@ std::string l_changes(std::mt19937& random, const TIMES& times) {
     std::string x = first_value(6);
     std::string w = first_value(3);
     std::string k = first_value(2);
-    std::string text = "#0\n$dumpvars\n1!\nb" + x + " (\nb" + w + " %\nz)\nb" + k + " *\n$end\n";
+    std::string u = first_value(20);
+    std::string text = "#0\n$dumpvars\n1!\nb" + x + " (\nb" + w + " %\nz)\nb" + k + " *\nb" + u +
+                       " ,\n$end\n";
     unsigned long long time = times.first;
     text += "#" + std::to_string(time) + "\n";
     const int count = 20 + static_cast<int>(random() % 200);
     for (int i = 0; i < count; ++i) {
-        const unsigned choice = static_cast<unsigned>(random() % 16);
+        const unsigned choice = static_cast<unsigned>(random() % 19);
         if (choice < 3) {
             if (times.back_one_in != 0 && random() % times.back_one_in == 0)
                 time -= std::min<unsigned long long>(time, 1 + random() % (2 * times.step));
@@ -111,6 +121,9 @@ std::string l_changes(std::mt19937& random, const TIMES& times) {
             text += l_vector_value(random, w, 4) + " %\n";
         } else if (choice < 13) {
             text += l_vector_value(random, k, 3) + " *\n";
+        } else if (choice >= 16) {
+            // Up to 23 digits: wider than the 20 declared bits now and then.
+            text += l_vector_value(random, u, 23) + " ,\n";
         } else {
             text += std::string(1, scalars[random() % (sizeof scalars - 1)]) +
                     scalar_codes[random() % 2] + "\n";
