@@ -155,8 +155,8 @@ inline std::uint64_t l_zero_bytes(std::uint64_t word) {
 // The levels of eight vector digits side by side (l_digit_level of each byte): 'x' and 'z',
 // which differ only in their bit 1, lose the 0x20 of the lower case.
 inline std::uint64_t l_level_word(std::uint64_t digits) {
-    const std::uint64_t lower_x_or_z = l_zero_bytes((digits | 0x0202020202020202ull) ^
-                                                    0x7A7A7A7A7A7A7A7Aull);
+    const std::uint64_t lower_x_or_z =
+        l_zero_bytes((digits | 0x0202020202020202ull) ^ 0x7A7A7A7A7A7A7A7Aull);
     return digits - (lower_x_or_z >> 2);
 }
 
@@ -768,8 +768,7 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain(u32 inde
     return true;
 }
 
-bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_general(u32 index,
-                                                                           char value) {
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_general(u32 index, char value) {
     if (m_current_simulation_time < m_latest_time) {
         // Time ran back: a step may fail, and must fail at its own change.
         drain_pending_changes();

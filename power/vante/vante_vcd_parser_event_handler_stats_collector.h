@@ -349,10 +349,10 @@ private:
         u32 index;  // head of the chain
         char value; // the new value
     };
-    static constexpr u32 PENDING_CAPACITY = 16;      // changes deferred at most
-    PENDING_CHANGE m_pending[PENDING_CAPACITY] = {}; // ring of deferred changes, arrival order
-    u32 m_pending_next = 0;                          // ring index of the next deferred change
-    u32 m_pending_count = 0;                         // deferred changes
+    static constexpr u32 PENDING_CAPACITY = 8;         // changes deferred at most
+    PENDING_CHANGE m_pending[PENDING_CAPACITY] = {};   // ring of deferred changes, arrival order
+    u32 m_pending_next = 0;                            // ring index of the next deferred change
+    u32 m_pending_count = 0;                           // deferred changes
     double m_latest_time = 0.0;                        // latest current time of the file
     VANTE_VCD_FEMTOSECONDS m_current_femtoseconds = 0; // the current time in femtoseconds
 };

@@ -101,8 +101,8 @@ std::string l_changes(std::mt19937& random, const TIMES& times) {
     std::string w = first_value(3);
     std::string k = first_value(2);
     std::string u = first_value(20);
-    std::string text = "#0\n$dumpvars\n1!\nb" + x + " (\nb" + w + " %\nz)\nb" + k + " *\nb" + u +
-                       " ,\n$end\n";
+    std::string text =
+        "#0\n$dumpvars\n1!\nb" + x + " (\nb" + w + " %\nz)\nb" + k + " *\nb" + u + " ,\n$end\n";
     unsigned long long time = times.first;
     text += "#" + std::to_string(time) + "\n";
     const int count = 20 + static_cast<int>(random() % 200);
