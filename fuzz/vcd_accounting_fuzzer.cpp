@@ -1,7 +1,8 @@
 // Fuzz target of the VCD collector's lean accounting against its step-by-step accounting. The
 // first byte chooses the reading (bit 0 glitch filtering, bit 1 a window clipped between time
 // units, bit 2 units of 100 ps, bit 3 a second file of the same file set, bit 4 the generated
-// road); the rest is the value-change section of a file of the small design's declarations.
+// road); the rest is the value-change section of a file of the small design's declarations and
+// a 12-bit vector m of code "-" (bit 5 of which matches no terminal).
 // Both accountings must leave the same text: every record's sums and state bit for bit, the
 // results, the file percentages, the store's records and the posted messages. A difference
 // aborts with both texts. Built with VANTE_FUZZ_REPLAY_MAIN, a main runs the files and
@@ -15,9 +16,24 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The small design and the terminals of m.
+struct ACCOUNTING_DESIGN : vcd_scan_check::ROAD_DESIGN {
+    ACCOUNTING_DESIGN() {
+        for (int bit = 0; bit < 12; ++bit) {
+            const std::string name = "m[" + std::to_string(bit) + "]";
+            if (bit != 5)
+                add(name.c_str(), design.add_ff(name.c_str()).q);
+        }
+    }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The design lives for the whole run, made before the tracked blocks are first counted.
-    static vcd_scan_check::ROAD_DESIGN* s_design = new vcd_scan_check::ROAD_DESIGN();
+    static ACCOUNTING_DESIGN* s_design = new ACCOUNTING_DESIGN();
     static const std::size_t s_live_at_start = [] {
         hb_msg_set_echo(false);
         return fuzz_live_library_blocks();
@@ -31,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.start = "1501 ps";
         options.end = "39999 ps";
     }
-    std::string declarations = vcd_scan_check::declarations_text;
+    std::string declarations = vcd_scan_check::with_declarations(
+        vcd_scan_check::declarations_text,
+        "$scope module top $end\n$var wire 12 - m [11:0] $end\n$upscope $end\n");
     if ((choice & 4u) != 0)
         declarations.replace(declarations.find("1 ps"), 4, "100 ps");
     const std::string changes(reinterpret_cast<const char*>(data) + 1, size - 1);
