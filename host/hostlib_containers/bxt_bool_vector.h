@@ -39,6 +39,8 @@ public:
     }
     // Number of bits.
     size_t size() const { return m_bits; }
+    // Bits 0 to 63 at once, bit i at (1 << i); bits at or past size() are clear.
+    uint64_t get_low_bits() const { return m_low; }
 
     // Tracked allocation of the object under a module (null on failure); plain new uses "HOST".
     static void* operator new(std::size_t size, const char* module, const char* tag) noexcept;

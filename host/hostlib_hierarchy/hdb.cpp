@@ -48,7 +48,7 @@ bool l_equals(const MEM_STL_STRING& text, const std::string& other) {
 }
 
 bool l_is_text(const MEM_STL_STRING& own, const char* text, size_t length) {
-    return own.size() == length && own.compare(0, length, text) == 0;
+    return own.size() == length && std::memcmp(own.data(), text, length) == 0;
 }
 
 // The name reached from start through the unit names units[first..] (first < units.size()), or

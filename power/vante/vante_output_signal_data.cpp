@@ -163,6 +163,12 @@ bool VANTE_OUTPUT_SIGNAL_DATA::get_flag_value(VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag
     return l_get(m_flag_vec, flag);
 }
 
+unsigned VANTE_OUTPUT_SIGNAL_DATA::get_flag_mask() const {
+    static_assert(VANTE_OUTPUT_SIGNAL_FLAG_ENUM_MAX <= 32, "the flags fit in the mask");
+    return static_cast<unsigned>(m_flag_vec->get_low_bits() &
+                                 ((uint64_t{1} << VANTE_OUTPUT_SIGNAL_FLAG_ENUM_MAX) - 1u));
+}
+
 void VANTE_OUTPUT_SIGNAL_DATA::set_flag_value(VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag, bool value) {
     l_check_flag(flag);
     l_set(m_flag_vec, flag, value);

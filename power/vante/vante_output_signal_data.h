@@ -90,6 +90,8 @@ public:
     // "(flag >= 0) && (flag < VANTE_OUTPUT_SIGNAL_FLAG_ENUM_MAX)".
     bool get_flag_value(VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag) const;
     void set_flag_value(VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag, bool value);
+    // All ten flags at once: bit n (mask 1 << n) is set when flag n is.
+    unsigned get_flag_mask() const;
     // Clears all ten flags.
     void clear_flag_values();
     // Clears flags 1, 3, 5 and 7.

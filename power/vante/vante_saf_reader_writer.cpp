@@ -219,6 +219,10 @@ public:
         }
         return *this;
     }
+    // Room for length more characters (at most half the buffer) to be filled in place and then
+    // taken into the text by commit with the end of what was written.
+    char* reserve(size_t length) { return room(length); }
+    void commit(const char* end) { m_used = static_cast<size_t>(end - m_text.data()); }
     // Hands the rest to the stream.
     void flush() {
         m_out->write(m_text.data(), static_cast<std::streamsize>(m_used));
@@ -254,6 +258,12 @@ private:
     size_t m_used = 0;
 };
 
+// Indentation, name and suffix of a signal line up to this length are formatted in place.
+constexpr size_t l_short_line_length = 4096;
+// Room for the rest of a signal line: blank, "0x" and eight digits, blank, two numbers with a
+// blank between, ";" and the line feed.
+constexpr size_t l_line_values_size = 1 + 10 + 1 + 2 * VANTE_SAF_FLOAT_TEXT_SIZE + 1 + 2;
+
 void l_write_indent(L_SAF_TEXT& out, size_t depth) {
     out.indent(depth);
 }
@@ -268,16 +278,33 @@ void l_write_signal_line(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, size_t de
     bool has_toggle_rate = toggle_rate != POWER_FLOAT_OPEN;
     bool has_static_probability = static_probability != POWER_FLOAT_OPEN;
     if (has_toggle_rate && has_static_probability) {
-        unsigned mask = 0;
-        for (unsigned flag = 0; flag < l_num_flags; ++flag) {
-            if (output_signal_data->get_flag_value(
-                    static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(flag)))
-                mask |= 1u << flag;
+        const unsigned mask = output_signal_data->get_flag_mask();
+        const size_t name_length = std::strlen(name);
+        const size_t suffix_length = std::strlen(suffix);
+        const size_t length = depth + name_length + suffix_length;
+        if (length > l_short_line_length) {
+            l_write_indent(out, depth);
+            out << name << suffix << ' ';
+            out.hex(mask) << ' ' << toggle_rate << ' ' << static_probability << ";\n";
+            return;
         }
-        l_write_indent(out, depth);
-        out << name << suffix << ' ';
-        out.hex(mask) << ' ' << toggle_rate << ' '
-            << static_probability << ";\n";
+        // A line of usual length is formatted in place, with one check for room.
+        char* pos = out.reserve(length + l_line_values_size);
+        std::memset(pos, ' ', depth);
+        pos += depth;
+        std::memcpy(pos, name, name_length);
+        pos += name_length;
+        std::memcpy(pos, suffix, suffix_length);
+        pos += suffix_length;
+        *pos++ = ' ';
+        pos = l_write_hex(pos, mask);
+        *pos++ = ' ';
+        pos = vante_saf_write_float(pos, toggle_rate);
+        *pos++ = ' ';
+        pos = vante_saf_write_float(pos, static_probability);
+        *pos++ = ';';
+        *pos++ = '\n';
+        out.commit(pos);
     } else if (!has_toggle_rate && !has_static_probability && !body->m_customer_release) {
         out << '#';
         l_write_indent(out, depth);

@@ -282,6 +282,38 @@ TEST_F(OutputSignalDataTest, FlagGroupsClearAndCopyByQuantity) {
     EXPECT_EQ(POWER_FLOAT_OPEN, target.get_toggle_rate());
 }
 
+TEST_F(OutputSignalDataTest, FlagMaskHoldsEachSetFlagAtItsBit) {
+    struct CASE {
+        std::initializer_list<VANTE_OUTPUT_SIGNAL_FLAG_ENUM> m_set; // flags set one by one
+        unsigned m_mask;                                           // the mask they make
+    };
+    const CASE cases[] = {
+        {{}, 0x0u},
+        {{TOGGLE_RATE_FROM_SIMULATION}, 0x1u},
+        {{STATIC_PROBABILITY_FROM_SIMULATION, TOGGLE_RATE_CLIPPED_TO_MAX}, 0x202u},
+        {{STATIC_PROBABILITY_FROM_USER, TOGGLE_RATE_ASSUMED_ZERO}, 0x108u},
+        {{TOGGLE_RATE_FROM_USER_DEFAULT, STATIC_PROBABILITY_FROM_VECTORLESS_ESTIMATION}, 0x90u},
+        {{TOGGLE_RATE_FROM_SIMULATION, STATIC_PROBABILITY_FROM_SIMULATION, TOGGLE_RATE_FROM_USER,
+          STATIC_PROBABILITY_FROM_USER, TOGGLE_RATE_FROM_USER_DEFAULT,
+          STATIC_PROBABILITY_FROM_USER_DEFAULT, TOGGLE_RATE_FROM_VECTORLESS_ESTIMATION,
+          STATIC_PROBABILITY_FROM_VECTORLESS_ESTIMATION, TOGGLE_RATE_ASSUMED_ZERO,
+          TOGGLE_RATE_CLIPPED_TO_MAX},
+         0x3ffu},
+    };
+    for (const CASE& c : cases) {
+        VANTE_OUTPUT_SIGNAL_DATA data;
+        for (VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag : c.m_set)
+            data.set_flag_value(flag, true);
+        EXPECT_EQ(c.m_mask, data.get_flag_mask());
+    }
+    // A flag set and cleared again leaves no bit.
+    VANTE_OUTPUT_SIGNAL_DATA data;
+    data.set_flag_value(TOGGLE_RATE_FROM_USER, true);
+    data.set_flag_value(STATIC_PROBABILITY_FROM_USER_DEFAULT, true);
+    data.set_flag_value(TOGGLE_RATE_FROM_USER, false);
+    EXPECT_EQ(0x20u, data.get_flag_mask());
+}
+
 TEST_F(OutputSignalDataTest, CopiesOwnTheirFlagVectors) {
     VANTE_OUTPUT_SIGNAL_DATA* original = new (__FILE__) VANTE_OUTPUT_SIGNAL_DATA();
     ASSERT_NE(nullptr, original);

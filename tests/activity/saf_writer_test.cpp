@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hostlib_alloc/mem.h"
 #include "hostlib_buildinfo/ver.h"
@@ -199,6 +201,28 @@ TEST_F(SafWriterTest, NumbersMasksAndPadLinesAreWrittenAsTheFormatSays) {
     for (const char* absent : {"\n  t ", "inner", "dead", "dangling", "#  sub"})
         EXPECT_EQ(std::string::npos, text.find(absent)) << absent;
     EXPECT_NE(std::string::npos, text.find("\n# in;\n"));
+}
+
+TEST_F(SafWriterTest, SignalLinesOfAnyLengthAreWrittenAlike) {
+    // Names on both sides of the length up to which a line is formatted in place.
+    const size_t lengths[] = {4094, 4095, 4096, 6000};
+    HB_DESIGN d;
+    std::vector<HB_LCELL> cells;
+    for (size_t i = 0; i < std::size(lengths); ++i)
+        cells.push_back(d.add_lcell(std::string(lengths[i], static_cast<char>('a' + i)).c_str()));
+    for (size_t i = 0; i < cells.size(); ++i)
+        d.connect(cells[i].out, cells[(i + 1) % cells.size()].in[0]);
+    VANTE_SA_DATA store(d.chip_entry(), d.cap());
+    for (const HB_LCELL& cell : cells)
+        l_set(store.get_output_signal_data(cell.out), 7, 0.5f, 0x3);
+    const std::string path = m_dir + "/long.saf";
+    ASSERT_TRUE(write(&store, path));
+    const std::string text = hb_read_file(path);
+    for (size_t i = 0; i < std::size(lengths); ++i) {
+        const std::string line =
+            "\n " + std::string(lengths[i], static_cast<char>('a' + i)) + " 0x3 7 0.5;\n";
+        EXPECT_NE(std::string::npos, text.find(line)) << "name of " << lengths[i];
+    }
 }
 
 TEST_F(SafWriterTest, TheHeaderNamesTheFileTheTimeAndTheTool) {

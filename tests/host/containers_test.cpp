@@ -184,6 +184,7 @@ TEST_F(ContainersTest, BoolVector) {
     EXPECT_TRUE(bits.get_bit(0));
     EXPECT_FALSE(bits.get_bit(33));
     EXPECT_TRUE(bits.get_bit(39));
+    EXPECT_EQ((uint64_t{1} << 39) | 1u, bits.get_low_bits());
     EXPECT_INTERNAL_ERROR(bits.get_bit(40), "index < size()");
     EXPECT_INTERNAL_ERROR(bits.set_bit(40, true), "index < size()");
 
@@ -193,6 +194,8 @@ TEST_F(ContainersTest, BoolVector) {
     for (size_t i : set)
         wide.set_bit(i);
     wide.set_bit(64, false);
+    // The low word holds bits 0 and 63 only: the bits from 64 on live apart.
+    EXPECT_EQ((uint64_t{1} << 63) | 1u, wide.get_low_bits());
     for (size_t i = 0; i < wide.size(); ++i)
         EXPECT_EQ(i == 0 || i == 63 || i == 95 || i == 96 || i == 129, wide.get_bit(i)) << i;
     EXPECT_INTERNAL_ERROR(wide.get_bit(130), "index < size()");
