@@ -622,6 +622,13 @@ bool l_is_skipped_line(const MEM_STL_STRING& line) {
     return pos == line.size() || line[pos] == '#';
 }
 
+// Replaces the text of line by the characters from begin to end, which lie outside it; the
+// string's room is kept from line to line, so this is a copy.
+void l_take_line(MEM_STL_STRING* line, const char* begin, const char* end) {
+    line->clear();
+    line->append(begin, static_cast<size_t>(end - begin));
+}
+
 // The lines of an open file, read in large blocks. A line may be as long as l_max_line_length;
 // a longer one (a file of no line feeds, such as a device that gives zeros forever) is refused
 // rather than held in memory.
@@ -637,7 +644,7 @@ public:
             const void* feed = std::memchr(data + m_scanned, '\n', m_end - m_scanned);
             if (feed != nullptr) {
                 const char* stop = static_cast<const char*>(feed);
-                line->assign(data + m_begin, stop);
+                l_take_line(line, data + m_begin, stop);
                 m_begin = m_scanned = static_cast<size_t>(stop - data) + 1;
                 return L_LINE_READ;
             }
@@ -645,7 +652,7 @@ public:
             if (m_at_end) {
                 if (m_begin == m_end)
                     return L_LINE_END_OF_FILE;
-                line->assign(data + m_begin, data + m_end);
+                l_take_line(line, data + m_begin, data + m_end);
                 m_begin = m_end;
                 return L_LINE_READ;
             }
@@ -902,16 +909,13 @@ struct L_QUANTITY {
 // Stores, keeps or adds one value as the manager's file-set rule answers.
 void l_store_quantity(BODY* body, const VANTE_INPUT_FILE_DATA* input_file_data,
                       VANTE_OUTPUT_SIGNAL_DATA* record, bool static_probability, L_ACTION action,
-                      float value) {
+                      float value, bool from_simulation) {
     float present =
         static_probability ? record->get_static_probability() : record->get_toggle_rate();
-    VANTE_OUTPUT_SIGNAL_FLAG_ENUM simulation_flag =
-        static_probability ? STATIC_PROBABILITY_FROM_SIMULATION : TOGGLE_RATE_FROM_SIMULATION;
     // A value joins the file set of the present one only when the present value is a simulation
     // value; after the store was cleared its old set ids are stale and must not be added to.
     u16 file_set_id = 0;
-    if (action == L_ACTION_COMBINE && present != POWER_FLOAT_OPEN &&
-        record->get_flag_value(simulation_flag))
+    if (action == L_ACTION_COMBINE && present != POWER_FLOAT_OPEN && from_simulation)
         file_set_id =
             static_probability ? record->get_sp_file_set_id() : record->get_tr_file_set_id();
     unsigned answer = body->m_input_file_manager->update_file_set_id(input_file_data->get_file_id(),
@@ -977,9 +981,15 @@ bool l_apply_signal_values(BODY* body, const L_LINE_VALUES& values,
         static_probability.m_action == L_ACTION_COMBINE)
         body->m_input_file_manager->check_for_possible_name_mismatches(input_file_data, oterm);
 
+    // The record's flags as the line finds them; storing a static probability changes none, and
+    // the toggle rate is stored last.
+    const unsigned record_flags = record->get_flag_mask();
+    auto record_has = [record_flags](VANTE_OUTPUT_SIGNAL_FLAG_ENUM flag) {
+        return (record_flags & (1u << static_cast<unsigned>(flag))) != 0;
+    };
     // A user value stays; a second user value must agree with it.
     const char* user_conflict = nullptr;
-    if (record->get_flag_value(TOGGLE_RATE_FROM_USER)) {
+    if (record_has(TOGGLE_RATE_FROM_USER)) {
         if (has(TOGGLE_RATE_FROM_USER) &&
             std::fabs(values.m_toggle_rate - record->get_toggle_rate()) >
                 l_user_toggle_rate_tolerance)
@@ -987,7 +997,7 @@ bool l_apply_signal_values(BODY* body, const L_LINE_VALUES& values,
         else
             toggle_rate = L_QUANTITY{L_ACTION_NONE, TOGGLE_RATE_FROM_USER};
     }
-    if (record->get_flag_value(STATIC_PROBABILITY_FROM_USER)) {
+    if (record_has(STATIC_PROBABILITY_FROM_USER)) {
         if (has(STATIC_PROBABILITY_FROM_USER) &&
             std::fabs(values.m_static_probability - record->get_static_probability()) >
                 l_user_static_probability_tolerance)
@@ -1000,25 +1010,34 @@ bool l_apply_signal_values(BODY* body, const L_LINE_VALUES& values,
 
     if (static_probability.m_action != L_ACTION_NONE)
         l_store_quantity(body, input_file_data, record, true, static_probability.m_action,
-                         values.m_static_probability);
+                         values.m_static_probability,
+                         record_has(STATIC_PROBABILITY_FROM_SIMULATION));
     if (toggle_rate.m_action != L_ACTION_NONE)
         l_store_quantity(body, input_file_data, record, false, toggle_rate.m_action,
-                         values.m_toggle_rate);
+                         values.m_toggle_rate, record_has(TOGGLE_RATE_FROM_SIMULATION));
     if (static_probability.m_action == L_ACTION_NONE && toggle_rate.m_action == L_ACTION_NONE)
         return true;
 
-    // Each quantity has one hard source afterwards; the soft flags are left alone.
-    if (static_probability.m_new_source >= 0) {
-        record->set_flag_value(STATIC_PROBABILITY_FROM_SIMULATION, false);
-        record->set_flag_value(STATIC_PROBABILITY_FROM_USER, false);
-        record->set_flag_value(
-            static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(static_probability.m_new_source), true);
-    }
-    if (toggle_rate.m_new_source >= 0) {
-        record->set_flag_value(TOGGLE_RATE_FROM_SIMULATION, false);
-        record->set_flag_value(TOGGLE_RATE_FROM_USER, false);
-        record->set_flag_value(static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(toggle_rate.m_new_source),
-                               true);
+    // Each quantity has one hard source afterwards; the soft flags are left alone. The flags are
+    // read again (storing a toggle rate may have marked it clipped) and only those that change
+    // are written.
+    const unsigned present_flags = record->get_flag_mask();
+    unsigned wanted_flags = present_flags;
+    auto take_source = [&wanted_flags](int source, VANTE_OUTPUT_SIGNAL_FLAG_ENUM simulation,
+                                       VANTE_OUTPUT_SIGNAL_FLAG_ENUM user) {
+        if (source < 0)
+            return;
+        wanted_flags &= ~((1u << static_cast<unsigned>(simulation)) |
+                          (1u << static_cast<unsigned>(user)));
+        wanted_flags |= 1u << static_cast<unsigned>(source);
+    };
+    take_source(static_probability.m_new_source, STATIC_PROBABILITY_FROM_SIMULATION,
+                STATIC_PROBABILITY_FROM_USER);
+    take_source(toggle_rate.m_new_source, TOGGLE_RATE_FROM_SIMULATION, TOGGLE_RATE_FROM_USER);
+    for (unsigned changed = present_flags ^ wanted_flags; changed != 0; changed &= changed - 1u) {
+        const unsigned flag = static_cast<unsigned>(__builtin_ctz(changed));
+        record->set_flag_value(static_cast<VANTE_OUTPUT_SIGNAL_FLAG_ENUM>(flag),
+                               (wanted_flags >> flag & 1u) != 0);
     }
     return true;
 }
