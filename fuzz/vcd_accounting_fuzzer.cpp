@@ -1,8 +1,9 @@
 // Fuzz target of the VCD collector's lean accounting against its step-by-step accounting. The
 // first byte chooses the reading (bit 0 glitch filtering, bit 1 a window clipped between time
 // units, bit 2 units of 100 ps, bit 3 a second file of the same file set, bit 4 the generated
-// road); the rest is the value-change section of a file of the small design's declarations and
-// a 12-bit vector m of code "-" (bit 5 of which matches no terminal).
+// road, bit 5 the pads and their output enable declared, bit 6 every file also serving the
+// entity e); the rest is the value-change section of a file of the small design's declarations
+// and a 12-bit vector m of code "-" (bit 5 of which matches no terminal).
 // Both accountings must leave the same text: every record's sums and state bit for bit, the
 // results, the file percentages, the store's records and the posted messages. A difference
 // aborts with both texts. Built with VANTE_FUZZ_REPLAY_MAIN, a main runs the files and
@@ -50,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string declarations = vcd_scan_check::with_declarations(
         vcd_scan_check::declarations_text,
         "$scope module top $end\n$var wire 12 - m [11:0] $end\n$upscope $end\n");
+    if ((choice & 32u) != 0)
+        declarations =
+            vcd_scan_check::with_declarations(declarations, vcd_scan_check::pad_declarations_text);
+    options.entity_e = (choice & 64u) != 0;
     if ((choice & 4u) != 0)
         declarations.replace(declarations.find("1 ps"), 4, "100 ps");
     const std::string changes(reinterpret_cast<const char*>(data) + 1, size - 1);
