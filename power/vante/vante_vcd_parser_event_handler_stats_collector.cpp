@@ -208,26 +208,8 @@ inline std::uint64_t l_pack_code(const MEM_STL_STRING& code) {
     return code.size() <= 8 ? l_pack_code(code.c_str()) : 0;
 }
 
-// The number of a code of one to three printable characters in bijective base 94 (its first
-// character the lowest digit), 1 to 839,514; 0 for any other code.
-inline u32 l_code_number(const char* code) {
-    const u32 d0 = static_cast<u32>(static_cast<unsigned char>(code[0])) - 32u;
-    if (d0 - 1u >= 94u)
-        return 0;
-    if (code[1] == '\0')
-        return d0;
-    const u32 d1 = static_cast<u32>(static_cast<unsigned char>(code[1])) - 32u;
-    if (d1 - 1u >= 94u)
-        return 0;
-    if (code[2] == '\0')
-        return d0 + 94u * d1;
-    const u32 d2 = static_cast<u32>(static_cast<unsigned char>(code[2])) - 32u;
-    if (d2 - 1u >= 94u || code[3] != '\0')
-        return 0;
-    return d0 + 94u * d1 + 8836u * d2;
-}
-
-// The number of a code of code_length characters read in place, as l_code_number gives it.
+// The number of a code of code_length characters in bijective base 94 (its first character the
+// lowest digit): 1 to 839,514 for one to three printable characters, 0 for any other code.
 inline u32 l_code_number(const char* code, std::size_t code_length) {
     auto digit = [code](std::size_t i) {
         return static_cast<u32>(static_cast<unsigned char>(code[i])) - 32u;
@@ -244,6 +226,16 @@ inline u32 l_code_number(const char* code, std::size_t code_length) {
     default:
         return 0;
     }
+}
+
+// The same of a NUL-terminated code.
+inline u32 l_code_number(const char* code) {
+    const std::size_t length = code[0] == '\0'   ? 0
+                               : code[1] == '\0' ? 1
+                               : code[2] == '\0' ? 2
+                               : code[3] == '\0' ? 3
+                                                 : 4;
+    return l_code_number(code, length);
 }
 
 // The first slot of a packed code in a table of mask + 1 slots.
@@ -901,7 +893,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
     std::size_t short_codes = 0;
     std::size_t other_codes = 0;
     auto count = [&](const MEM_STL_STRING& code) {
-        const u32 number = l_code_number(code.c_str());
+        const u32 number = l_code_number(code.c_str(), code.size());
         if (number != 0) {
             max_number = std::max(max_number, number);
             ++short_codes;
@@ -990,7 +982,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
 
 u32* VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::code_entry_for_insert(
     const MEM_STL_STRING& code) {
-    const u32 number = code.size() <= 3 ? l_code_number(code.c_str()) : 0;
+    const u32 number = l_code_number(code.c_str(), code.size());
     if (number != 0 && m_code_numbers_used)
         return &m_code_by_number[number];
     const std::uint64_t key = l_pack_code(code);
