@@ -400,52 +400,42 @@ u32 VANTE_VCD_PARSER_EVENT_HANDLER::get_size_of_vector_index(const char* text) {
     return static_cast<u32>(static_cast<std::uint64_t>(width) & 0xFFFFFFFFu);
 }
 
-void VANTE_VCD_PARSER_EVENT_HANDLER::set_dump_state_initial(bool enter) {
+namespace {
+// Enters (enter true) the dump block state from VCD_DUMP_STATE_NONE or leaves it back to
+// VCD_DUMP_STATE_NONE; internal error when the block is not where it must be. in_state is the
+// condition text of the state itself.
+void l_enter_or_leave_dump_state(VCD_DUMP_STATE_ENUM* current, VCD_DUMP_STATE_ENUM state,
+                                 bool enter, const char* in_state) {
     if (enter) {
-        if (m_dump_state != VCD_DUMP_STATE_NONE)
+        if (*current != VCD_DUMP_STATE_NONE)
             VANTE_INTERNAL_ERROR("m_dump_state == VCD_DUMP_STATE_NONE");
-        m_dump_state = VCD_DUMP_STATE_INITIAL;
+        *current = state;
     } else {
-        if (m_dump_state != VCD_DUMP_STATE_INITIAL)
-            VANTE_INTERNAL_ERROR("m_dump_state == VCD_DUMP_STATE_INITIAL");
-        m_dump_state = VCD_DUMP_STATE_NONE;
+        if (*current != state)
+            VANTE_INTERNAL_ERROR(in_state);
+        *current = VCD_DUMP_STATE_NONE;
     }
+}
+} // namespace
+
+void VANTE_VCD_PARSER_EVENT_HANDLER::set_dump_state_initial(bool enter) {
+    l_enter_or_leave_dump_state(&m_dump_state, VCD_DUMP_STATE_INITIAL, enter,
+                                "m_dump_state == VCD_DUMP_STATE_INITIAL");
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER::set_dump_state_on(bool enter) {
-    if (enter) {
-        if (m_dump_state != VCD_DUMP_STATE_NONE)
-            VANTE_INTERNAL_ERROR("m_dump_state == VCD_DUMP_STATE_NONE");
-        m_dump_state = VCD_DUMP_STATE_ON;
-    } else {
-        if (m_dump_state != VCD_DUMP_STATE_ON)
-            VANTE_INTERNAL_ERROR("m_dump_state == VCD_DUMP_STATE_ON");
-        m_dump_state = VCD_DUMP_STATE_NONE;
-    }
+    l_enter_or_leave_dump_state(&m_dump_state, VCD_DUMP_STATE_ON, enter,
+                                "m_dump_state == VCD_DUMP_STATE_ON");
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER::set_dump_state_off(bool enter) {
-    if (enter) {
-        if (m_dump_state != VCD_DUMP_STATE_NONE)
-            VANTE_INTERNAL_ERROR("m_dump_state == VCD_DUMP_STATE_NONE");
-        m_dump_state = VCD_DUMP_STATE_OFF;
-    } else {
-        if (m_dump_state != VCD_DUMP_STATE_OFF)
-            VANTE_INTERNAL_ERROR("m_dump_state == VCD_DUMP_STATE_OFF");
-        m_dump_state = VCD_DUMP_STATE_NONE;
-    }
+    l_enter_or_leave_dump_state(&m_dump_state, VCD_DUMP_STATE_OFF, enter,
+                                "m_dump_state == VCD_DUMP_STATE_OFF");
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER::set_dump_state_current(bool enter) {
-    if (enter) {
-        if (m_dump_state != VCD_DUMP_STATE_NONE)
-            VANTE_INTERNAL_ERROR("m_dump_state == VCD_DUMP_STATE_NONE");
-        m_dump_state = VCD_DUMP_STATE_CURRENT;
-    } else {
-        if (m_dump_state != VCD_DUMP_STATE_CURRENT)
-            VANTE_INTERNAL_ERROR("m_dump_state == VCD_DUMP_STATE_CURRENT");
-        m_dump_state = VCD_DUMP_STATE_NONE;
-    }
+    l_enter_or_leave_dump_state(&m_dump_state, VCD_DUMP_STATE_CURRENT, enter,
+                                "m_dump_state == VCD_DUMP_STATE_CURRENT");
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER::report_dialect_error(u32 file_dialect) {
