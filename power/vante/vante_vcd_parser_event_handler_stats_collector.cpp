@@ -29,6 +29,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -61,51 +62,71 @@ struct WEIGHT_INDEX {
 };
 constexpr WEIGHT_INDEX l_weight_index = WEIGHT_INDEX();
 
-// The lean accounting's tables. A quantity a step does not add to takes +0.0, which leaves the
-// sum as it was: every sum starts at +0.0 and only takes products of non-negative finite
-// elapsed times, so none is ever -0.0, the one value +0.0 would change. A factor of 1.0 or 2.0
-// gives the same product as the plain step's elapsed and 2.0 * elapsed.
-// The factors of an interval by the record's unknown flag and the value's weight index
-// (unknown x 4 + index): its share in the unknown and in the known time, and its factor in the
-// weighted high time (2 at '1', 1 at 'Z', nothing at '0' or while unknown).
-struct STEP_FACTORS {
-    double unknown;
-    double known;
-    double high;
+// The lean accounting's tables, indexed by a hot record's state (the value's row in l_weights,
+// plus 4 while unknown). A quantity a step does not add to takes +0.0, which leaves the sum as it
+// was: every sum starts at +0.0 and only takes products of non-negative finite elapsed times, so
+// none is ever -0.0, the one value +0.0 would change. A factor of 1.0 or 2.0 gives the same
+// product as the plain step's elapsed and 2.0 * elapsed.
+constexpr unsigned l_unknown_state = 4;
+constexpr char l_state_value[4] = {'0', '1', 'Z', 'X'};
+// The tables side by side, for one address in the steps:
+// - weights: l_weights by the states of the previous value (row) and of the value, as whole
+//   numbers;
+// - high_factor: the factor of an interval in the weighted high time, 2 at '1', 1 at 'Z',
+//   nothing at '0' or while unknown;
+// - change: what a level does to a state: '0', '1' and 'Z' give the state of that known value,
+//   'X' (l_unknown_state) keeps the value and makes it unknown.
+struct LEAN_TABLES {
+    std::uint64_t weights[8][8];
+    double high_factor[8];
+    unsigned char change[256];
+    constexpr LEAN_TABLES() : weights(), high_factor(), change() {
+        for (unsigned from = 0; from < 8; ++from)
+            for (unsigned to = 0; to < 8; ++to)
+                weights[from][to] = static_cast<std::uint64_t>(l_weights[from % 4][to % 4]);
+        high_factor[1] = 2.0;
+        high_factor[2] = 1.0;
+        for (unsigned c = 0; c < 256; ++c)
+            change[c] = static_cast<unsigned char>(l_weight_index.of[c]);
+        change[static_cast<unsigned char>('X')] = l_unknown_state;
+    }
 };
-constexpr STEP_FACTORS l_step_factors[8] = {
-    {0.0, 1.0, 0.0}, {0.0, 1.0, 2.0}, {0.0, 1.0, 1.0}, {0.0, 1.0, 0.0},
-    {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0},
-};
+constexpr LEAN_TABLES l_lean = LEAN_TABLES();
+
+// The state after a level change (l_lean.change) from state.
+inline unsigned l_changed_state(unsigned state, unsigned change) {
+    return change == l_unknown_state ? (state | l_unknown_state) : change;
+}
+
+// The change that keeps state as it is.
+inline unsigned l_keeping_change(unsigned state) {
+    return (state & l_unknown_state) != 0 ? l_unknown_state : state;
+}
 
 // The lean form of the plain accounting step (the collector's account without glitch filtering)
-// of the hot record index of hot to the time now: the operations of the plain step on every sum
-// in the same order, with the value's branches read from the tables above. False, with nothing
-// changed, when now lies before the record's last step.
-template <typename HOT>
-__attribute__((always_inline)) inline bool l_lean_step(HOT* hot, u32 index, char new_value,
+// of the hot record index of hot to the time now, by a level change: the operations of the plain
+// step on every sum in the same order, with the value's branches read from the tables above.
+// The transitions are whole numbers, exact in the records' doubles below 2^53 half transitions
+// (more than a file of petabytes gives one record). With check_time, false, with nothing changed,
+// when now lies before the record's last step; without, the caller knows it does not.
+template <bool check_time, typename HOT>
+__attribute__((always_inline)) inline bool l_lean_step(HOT* hot, u32 index, unsigned change,
                                                        double now, bool in_window) {
     HOT* const record = hot + index;
     const double elapsed = now - record->last_change_time;
-    if (elapsed < 0.0)
+    if (check_time && elapsed < 0.0)
         return false;
-    const unsigned value = l_weight_index.of[static_cast<unsigned char>(record->value)];
+    const unsigned state = record->state;
     if (in_window) {
-        const STEP_FACTORS& factors = l_step_factors[(record->value_unknown ? 4u : 0u) + value];
-        record->unknown_time += factors.unknown * elapsed;
-        record->known_time += factors.known * elapsed;
-        record->weighted_high_time += factors.high * elapsed;
-        const double weight =
-            l_weights[l_weight_index.of[static_cast<unsigned char>(record->previous_value)]][value];
+        record->time[state / l_unknown_state] += elapsed;
+        record->weighted_high_time += l_lean.high_factor[state] * elapsed;
+        const std::uint64_t weight = l_lean.weights[record->previous_state][state];
         record->transitions += weight;
-        if (record->output_enable != UINT32_MAX && hot[record->output_enable].value != '0')
-            record->output_enabled_transitions += weight;
+        if (record->output_enable != UINT32_MAX && hot[record->output_enable].state % 4 != 0)
+            record->enabled_transitions += weight;
     }
-    record->previous_value = record->value;
-    record->previous_value_unknown = record->value_unknown;
-    const bool to_unknown = new_value == 'X';
-    record->value = to_unknown ? record->value : new_value;
-    record->value_unknown = to_unknown;
+    record->previous_state = static_cast<decltype(record->state)>(state);
+    record->state = static_cast<decltype(record->state)>(l_changed_state(state, change));
     record->last_change_time = now;
     return true;
 }
@@ -208,24 +229,45 @@ inline std::uint64_t l_pack_code(const MEM_STL_STRING& code) {
     return code.size() <= 8 ? l_pack_code(code.c_str()) : 0;
 }
 
-// The number of a code of code_length characters in bijective base 94 (its first character the
-// lowest digit): 1 to 839,514 for one to three printable characters, 0 for any other code.
-inline u32 l_code_number(const char* code, std::size_t code_length) {
-    auto digit = [code](std::size_t i) {
-        return static_cast<u32>(static_cast<unsigned char>(code[i])) - 32u;
+// The numbers of identifier codes of one to three printable characters ("!" to "~") in
+// bijective base 94, the first character the lowest digit: 1 to 839,514. l_not_a_code and more
+// for every other code.
+constexpr u32 l_not_a_code = 0x40000000u;
+// Each character's digit times the place value of each of the three places; l_not_a_code for a
+// character that is not printable (three of them still add up below 2^32).
+struct CODE_DIGITS {
+    u32 of[3][256];
+    constexpr CODE_DIGITS() : of() {
+        for (unsigned c = 0; c < 256; ++c) {
+            const bool printable = c > ' ' && c <= '~';
+            of[0][c] = printable ? c - 32u : l_not_a_code;
+            of[1][c] = printable ? 94u * (c - 32u) : l_not_a_code;
+            of[2][c] = printable ? 8836u * (c - 32u) : l_not_a_code;
+        }
+    }
+};
+constexpr CODE_DIGITS l_code_digits = CODE_DIGITS();
+
+inline u32 l_code_number_or_more(const char* code, std::size_t code_length) {
+    auto digit = [code](unsigned place) {
+        return l_code_digits.of[place][static_cast<unsigned char>(code[place])];
     };
     switch (code_length) {
     case 1:
-        return digit(0) - 1u < 94u ? digit(0) : 0;
+        return digit(0);
     case 2:
-        return (digit(0) - 1u < 94u && digit(1) - 1u < 94u) ? digit(0) + 94u * digit(1) : 0;
+        return digit(0) + digit(1);
     case 3:
-        return (digit(0) - 1u < 94u && digit(1) - 1u < 94u && digit(2) - 1u < 94u)
-                   ? digit(0) + 94u * digit(1) + 8836u * digit(2)
-                   : 0;
+        return digit(0) + digit(1) + digit(2);
     default:
-        return 0;
+        return l_not_a_code;
     }
+}
+
+// The number of a code of code_length characters: 1 to 839,514 as above, 0 for any other code.
+inline u32 l_code_number(const char* code, std::size_t code_length) {
+    const u32 number = l_code_number_or_more(code, code_length);
+    return number < l_not_a_code ? number : 0;
 }
 
 // The same of a NUL-terminated code.
@@ -422,6 +464,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_var(char* type_text
     // The records may move: every change before the declaration is accounted in them first.
     flush_pending_changes();
     m_code_table_valid = false;
+    m_in_line_ready = false;
     declare_records(type_text, size, identifier_code, reference_name, index_text,
                     &m_oterm_signal_infos,
                     [this](oterm_signal_info* record) { init_oterm_signal_info(record); });
@@ -555,6 +598,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* tim
                                              m_input_file_data->get_end_time() != nullptr);
         m_skip_held_bits = m_lean_accounting && !m_glitch_filtering && !windowed;
         m_code_table_valid = false;
+    m_in_line_ready = false;
     }
     int fields = 0;
     const double time = l_read_time(time_text, &fields);
@@ -599,7 +643,8 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_all_records() {
     fold_hot_records();
     // A step that keeps the value clears the unknown flag of a value that is not 'X': the levels
     // the bits were last given no longer tell the records' state.
-    std::fill(m_code_bit_levels.begin(), m_code_bit_levels.end(), 0);
+    for (BIT_GROUP& group : m_code_bit_groups)
+        group.levels = 0;
     for (oterm_signal_info& record : m_oterm_signal_infos) {
         if (!account(&record, 'U', true))
             return false;
@@ -671,23 +716,29 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::load_hot_records() {
     const std::uintptr_t aligned = (at + alignof(HOT_RECORD) - 1) & ~(alignof(HOT_RECORD) - 1);
     m_hot = reinterpret_cast<HOT_RECORD*>(aligned);
     const oterm_signal_info* const records = m_oterm_signal_infos.data();
+    // Values are levels ('0', '1', 'Z', and 'X' before the first known one): each has its state.
+    auto state_of = [](char value, bool unknown) {
+        const unsigned row = l_weight_index.of[static_cast<unsigned char>(value)];
+        if (l_state_value[row] != value)
+            VANTE_INTERNAL_ERROR("value is a level");
+        return static_cast<STATE>(row + (unknown ? l_unknown_state : 0));
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const oterm_signal_info& record = records[i];
         HOT_RECORD* hot = new (m_hot + i) HOT_RECORD;
         hot->last_change_time = record.last_change_time;
-        hot->known_time = record.known_time;
-        hot->unknown_time = record.unknown_time;
+        hot->time[0] = record.known_time;
+        hot->time[1] = record.unknown_time;
         hot->weighted_high_time = record.weighted_high_time;
-        hot->transitions = record.transitions;
-        hot->output_enabled_transitions = record.output_enabled_transitions;
+        // Sums of whole numbers of half transitions.
+        hot->transitions = static_cast<std::uint64_t>(record.transitions);
+        hot->enabled_transitions = static_cast<std::uint64_t>(record.output_enabled_transitions);
         hot->next_same_code_index = record.next_same_code_index;
         hot->output_enable = record.output_enable_info != nullptr
                                  ? static_cast<u32>(record.output_enable_info - records)
                                  : NO_RECORD;
-        hot->value = record.value;
-        hot->previous_value = record.previous_value;
-        hot->value_unknown = record.value_unknown;
-        hot->previous_value_unknown = record.previous_value_unknown;
+        hot->state = state_of(record.value, record.value_unknown);
+        hot->previous_state = state_of(record.previous_value, record.previous_value_unknown);
     }
     m_hot_valid = true;
 }
@@ -700,17 +751,18 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::fold_hot_records() {
         oterm_signal_info& record = m_oterm_signal_infos[i];
         const HOT_RECORD& hot = m_hot[i];
         record.last_change_time = hot.last_change_time;
-        record.known_time = hot.known_time;
-        record.unknown_time = hot.unknown_time;
+        record.known_time = hot.time[0];
+        record.unknown_time = hot.time[1];
         record.weighted_high_time = hot.weighted_high_time;
-        record.transitions = hot.transitions;
-        record.output_enabled_transitions = hot.output_enabled_transitions;
-        record.value = hot.value;
-        record.previous_value = hot.previous_value;
-        record.value_unknown = hot.value_unknown;
-        record.previous_value_unknown = hot.previous_value_unknown;
+        record.transitions = static_cast<double>(hot.transitions);
+        record.output_enabled_transitions = static_cast<double>(hot.enabled_transitions);
+        record.value = l_state_value[hot.state % 4];
+        record.previous_value = l_state_value[hot.previous_state % 4];
+        record.value_unknown = hot.state >= l_unknown_state;
+        record.previous_value_unknown = hot.previous_state >= l_unknown_state;
     }
     m_hot_valid = false;
+    m_in_line_ready = false;
 }
 
 inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::prefetch_step(u32 index) const {
@@ -731,6 +783,7 @@ inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::set_current_time(
     m_current_simulation_time = time;
     m_current_femtoseconds = femtoseconds;
     m_latest_time = std::max(m_latest_time, time);
+    m_in_line_ready = false;
 }
 
 inline u32 VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_head_of(u32 entry) const {
@@ -740,24 +793,49 @@ inline u32 VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_head_of(u32 en
 }
 
 inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain(u32 index, char value) {
-    // The common case, in full: the hot records in use for the lean accounting, time not run
-    // back; the ring's first changes and everything else go the general way.
-    if (__builtin_expect(!m_hot_valid || !m_lean_accounting ||
-                             m_current_simulation_time < m_latest_time ||
-                             m_pending_count != PENDING_CAPACITY,
-                         0))
+    if (__builtin_expect(!m_in_line_ready, 0))
         return defer_chain_in_general(index, value);
     // A change without records accounts nothing: it need not wait.
-    if (index == NO_RECORD)
-        return true;
-    l_prefetch(m_hot + index);
-    // The ring is full: the slot of the next change holds the oldest one.
+    if (index != NO_RECORD)
+        defer_chain_in_line(index, value);
+    return true;
+}
+
+inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_line(
+    u32 index, char value, bool in_window_for_sure) {
+    HOT_RECORD* const hot = m_hot;
+    l_prefetch(hot + index);
+    // The ring is full: the slot of the next change holds the oldest one, whose chain is stepped
+    // once the slot holds the new one (the steps' stores may alias the collector).
     PENDING_CHANGE& slot = m_pending[m_pending_next];
-    lean_chain(slot.index, slot.value);
+    u32 at = slot.index;
+    const unsigned change = l_lean.change[static_cast<unsigned char>(slot.value)];
     slot.index = index;
     slot.value = value;
     m_pending_next = (m_pending_next + 1) % PENDING_CAPACITY;
-    return true;
+    const double now = m_current_simulation_time;
+    // Time has not run back since the change was deferred: no step fails. The walk is made
+    // apart for each side of the window, so that its steps do not test it.
+    auto walk = [hot, at, change, now](auto in_window) mutable {
+        for (;;) {
+            l_lean_step<false>(hot, at, change, now, in_window);
+            const u32 next = hot[at].next_same_code_index;
+            if (next == at)
+                return;
+            at = next;
+        }
+    };
+    if (in_window_for_sure || m_in_time_window)
+        walk(std::true_type());
+    else
+        walk(std::false_type());
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::refresh_in_line_ready() {
+    m_in_line_ready = m_code_table_valid && m_code_numbers_used && m_hot_valid &&
+                      m_lean_accounting && !m_glitch_filtering &&
+                      m_pending_count == PENDING_CAPACITY &&
+                      !(m_current_simulation_time < m_latest_time);
 }
 
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_general(u32 index, char value) {
@@ -780,6 +858,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_general(u32 
     slot.index = index;
     slot.value = value;
     m_pending_next = (m_pending_next + 1) % PENDING_CAPACITY;
+    refresh_in_line_ready();
     return true;
 }
 
@@ -803,21 +882,23 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::settle_held_bits() {
     for (CODE_ENTRY& entry : m_code_entries) {
         if (entry.held_since < 0.0)
             continue;
-        for (u32 bit = 0; bit < entry.width; ++bit) {
-            unsigned char& held = m_code_bit_held[entry.first_bit + bit];
-            u32 index = m_code_bit_heads[entry.first_bit + bit];
-            if (held == 0 || index == NO_RECORD)
-                continue;
-            held = 0;
-            for (;;) {
-                const HOT_RECORD& record = hot[index];
-                // Time never ran back while bits were held, so the step cannot fail.
-                l_lean_step(hot, index, record.value_unknown ? 'X' : record.value, entry.held_since,
-                            m_in_time_window);
-                const u32 next = hot[index].next_same_code_index;
-                if (next == index)
-                    break;
-                index = next;
+        BIT_GROUP* const groups = m_code_bit_groups.data() + entry.first_group;
+        for (u32 first = 0; first < entry.width; first += 8) {
+            BIT_GROUP& group = groups[first / 8];
+            // Only bits with records (below the width) are stepped.
+            std::uint64_t held = group.held & (group.recorded >> 7);
+            group.held = 0;
+            for (; held != 0; held &= held - 1) {
+                u32 index = group.heads[static_cast<u32>(__builtin_ctzll(held)) / 8];
+                for (;;) {
+                    // Time never ran back while bits were held, so the step cannot fail.
+                    l_lean_step<false>(hot, index, l_keeping_change(hot[index].state),
+                                       entry.held_since, m_in_time_window);
+                    const u32 next = hot[index].next_same_code_index;
+                    if (next == index)
+                        break;
+                    index = next;
+                }
             }
         }
         entry.held_since = -1.0;
@@ -830,6 +911,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::stop_skipping_held_bits() {
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::drain_pending_changes() {
+    m_in_line_ready = false;
     u32 at = (m_pending_next + PENDING_CAPACITY - m_pending_count) % PENDING_CAPACITY;
     for (; m_pending_count != 0; --m_pending_count) {
         const PENDING_CHANGE& oldest = m_pending[at];
@@ -865,8 +947,9 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_chain(u32 index
     HOT_RECORD* const hot = m_hot;
     const double now = m_current_simulation_time;
     const bool in_window = m_in_time_window;
+    const unsigned change = l_lean.change[static_cast<unsigned char>(value)];
     for (;;) {
-        if (!l_lean_step(hot, index, value, now, in_window))
+        if (!l_lean_step<true>(hot, index, change, now, in_window))
             return report_time_ran_back();
         const u32 next = hot[index].next_same_code_index;
         if (next == index)
@@ -882,10 +965,11 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
     // Deferred changes read the entries of the view they came under.
     drain_pending_changes();
     settle_held_bits();
+    m_in_line_ready = false;
     m_code_by_number.clear();
     m_code_slots.clear();
     m_code_entries.clear();
-    m_code_bit_heads.clear();
+    m_code_bit_groups.clear();
 
     // Short codes go into a table indexed by their number when they are dense enough (simulators
     // number their signals from "!"), so the table stays a few bytes per signal.
@@ -908,6 +992,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
     m_code_numbers_used = max_number != 0 && max_number <= 16 * short_codes + 1024;
     if (m_code_numbers_used)
         m_code_by_number.assign(static_cast<std::size_t>(max_number) + 1, NO_RECORD);
+    m_code_number_limit = static_cast<u32>(m_code_by_number.size());
     const std::size_t hashed = other_codes + (m_code_numbers_used ? 0 : short_codes);
     std::size_t slots = 16;
     while (slots < 2 * hashed)
@@ -932,27 +1017,29 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
             vector.bits = std::max(vector.bits, static_cast<u32>(entry.first.second) + 1);
         }
     }
-    std::size_t heads = 0;
+    std::size_t groups = 0;
     for (CODE_ENTRY& vector : m_code_entries) {
-        vector.first_bit = static_cast<u32>(heads);
-        heads += vector.bits;
+        vector.first_group = static_cast<u32>(groups);
+        groups += (vector.bits + 7) / 8;
     }
-    m_code_bit_heads.assign(heads, NO_RECORD);
+    // No level is known yet: the first change of every bit steps it.
+    BIT_GROUP empty = {};
+    std::fill(std::begin(empty.heads), std::end(empty.heads), NO_RECORD);
+    m_code_bit_groups.assign(groups, empty);
     for (const auto& entry : m_vector_bit_signal_map) {
         const u32 code_entry = find_code_entry(entry.first.first.c_str());
         if (code_entry != NO_RECORD && (code_entry & CODE_ENTRY_FLAG) != 0 &&
             entry.first.second >= 0) {
             const CODE_ENTRY& vector = m_code_entries[code_entry & ~CODE_ENTRY_FLAG];
-            m_code_bit_heads[vector.first_bit + static_cast<u32>(entry.first.second)] =
-                entry.second;
+            const u32 bit = static_cast<u32>(entry.first.second);
+            m_code_bit_groups[vector.first_group + bit / 8].heads[bit % 8] = entry.second;
         }
     }
-    // No level is known yet: the first change of every bit steps it.
-    m_code_bit_levels.assign(heads, 0);
-    m_code_bit_held.assign(heads, 0);
     for (CODE_ENTRY& vector : m_code_entries) {
+        BIT_GROUP* const bit_groups = m_code_bit_groups.data() + vector.first_group;
+        mark_recorded_bits(bit_groups, vector.width);
         for (u32 bit = 0; bit < vector.bits && !vector.steps_all; ++bit) {
-            u32 index = m_code_bit_heads[vector.first_bit + bit];
+            u32 index = bit_groups[bit / 8].heads[bit % 8];
             while (index != NO_RECORD) {
                 const oterm_signal_info& record = m_oterm_signal_infos[index];
                 if (record.output_enable_info != nullptr) {
@@ -978,6 +1065,15 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::build_code_table() {
         }
     }
     m_code_table_valid = true;
+}
+
+void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::mark_recorded_bits(BIT_GROUP* groups,
+                                                                        u32 width) {
+    for (u32 bit = 0; bit < width; ++bit) {
+        BIT_GROUP& group = groups[bit / 8];
+        if (group.heads[bit % 8] != NO_RECORD)
+            group.recorded |= std::uint64_t{0x80} << (8 * (bit % 8));
+    }
 }
 
 u32* VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::code_entry_for_insert(
@@ -1022,7 +1118,7 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lookup_code(const ch
     view->scalar_head = NO_RECORD;
     view->width = 0;
     view->bits = 0;
-    view->bit_heads = nullptr;
+    view->groups = nullptr;
     view->entry = nullptr;
     if (code[0] != '\0' &&
         (code[1] == '\0' || code[2] == '\0' || code[3] == '\0' || code[4] == '\0' ||
@@ -1038,7 +1134,7 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lookup_code(const ch
         view->scalar_head = complex.scalar_head;
         view->width = complex.width;
         view->bits = complex.bits;
-        view->bit_heads = m_code_bit_heads.data() + complex.first_bit;
+        view->groups = m_code_bit_groups.data() + complex.first_group;
         view->entry = &complex;
         return true;
     }
@@ -1048,16 +1144,22 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lookup_code(const ch
     if (!find_vector_size(code, &view->width))
         view->width = 0;
     // Bits are asked up to the width, and on past it while they are mapped (port values).
-    m_long_code_bit_heads.clear();
-    for (u32 bit = 0;; ++bit) {
+    m_long_code_groups.clear();
+    BIT_GROUP empty = {};
+    std::fill(std::begin(empty.heads), std::end(empty.heads), NO_RECORD);
+    u32 bits = 0;
+    for (;; ++bits) {
         u32 head = NO_RECORD;
-        const bool mapped = find_vector_bit_signal(code, bit, &head);
-        if (!mapped && bit >= view->width)
+        const bool mapped = find_vector_bit_signal(code, bits, &head);
+        if (!mapped && bits >= view->width)
             break;
-        m_long_code_bit_heads.push_back(mapped ? head : NO_RECORD);
+        if (bits % 8 == 0)
+            m_long_code_groups.push_back(empty);
+        m_long_code_groups.back().heads[bits % 8] = mapped ? head : NO_RECORD;
     }
-    view->bits = static_cast<u32>(m_long_code_bit_heads.size());
-    view->bit_heads = m_long_code_bit_heads.data();
+    mark_recorded_bits(m_long_code_groups.data(), view->width);
+    view->bits = bits;
+    view->groups = m_long_code_groups.data();
     return view->scalar_head != NO_RECORD || view->bits != 0;
 }
 
@@ -1093,9 +1195,8 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::vector_change(const char* c
             if (m_skip_held_bits)
                 stop_skipping_held_bits();
             for (u32 bit = 0; bit < view.width && ok; ++bit) {
-                if (view.bit_heads[bit] != NO_RECORD)
-                    ok = defer_chain(view.bit_heads[bit],
-                                     vante_vcd_vector_bit_level(digits, n, bit));
+                if (view.head(bit) != NO_RECORD)
+                    ok = defer_chain(view.head(bit), vante_vcd_vector_bit_level(digits, n, bit));
             }
         } else if (view.scalar_head != NO_RECORD) {
             // A variable matched as one bit that is given a vector value (a declaration without
@@ -1113,98 +1214,104 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::vector_change(const char* c
     return ok;
 }
 
+template <bool in_line>
+inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::held_vector_change(CODE_ENTRY* entry,
+                                                                            const char* digits,
+                                                                            std::size_t n) {
+    // A bit given the level it was last given is left unstepped (held). The plain step would
+    // leave its value and unknown flag as they are, add the interval since its last step to one
+    // of the time sums, count the transition into that interval (from the previous value to the
+    // value) and make the value the previous one. Left out, the next step of the bit (a later
+    // change, or settle_held_bits at the latest change that held it) adds the whole interval at
+    // once and counts the same transition then:
+    // - every time is a whole number below 2^52, so each interval and every sum of them (the
+    //   weighted high time at most twice the time) is a whole number below 2^53, and adding the
+    //   pieces one by one gives exactly the sum of the whole;
+    // - the transitions left out are from the value to itself, which weigh nothing, and the one
+    //   counted late is counted all the same: with no window every step counts, and no record
+    //   of the code has an output enable whose level at the step would decide it;
+    // - time never ran back, so no left-out step could have failed;
+    // - the previous value and flag the late step reads are the ones the left-out steps would
+    //   have replaced by the value and flag themselves, which weigh the same from the value as
+    //   the transition they stand for, and the state after the late step is the same either way.
+    // stop_skipping_held_bits ends it (settling every held bit first) at the first time that is
+    // not a whole number below 2^52 or runs back.
+    //
+    // The digits are decoded once, from the right, eight bits at a time: bit k < n takes digit
+    // n - 1 - k, the bits left of the first digit its extension. Their levels side by side are
+    // compared with the levels the bits were last given; only the bits with records that differ
+    // are stepped, in bit order after the changes before them, so a step that fails (time ran
+    // back) stops the change at the same bit. The held flags and levels of bits without records
+    // are written too, which no one reads.
+    const u32 width = entry->width;
+    const u32 direct = n < width ? static_cast<u32>(n) : width;
+    const std::uint64_t extension =
+        direct < width
+            ? static_cast<unsigned char>(vante_vcd_vector_bit_level(digits, n, n)) *
+                  0x0101010101010101ull
+            : 0;
+    BIT_GROUP* group = m_code_bit_groups.data() + entry->first_group;
+    std::uint64_t held = 0;
+    for (u32 bit = 0; bit < width; bit += 8, ++group) {
+        // Bits at and past the width take whatever comes: no one reads them.
+        std::uint64_t levels = extension;
+        std::uint64_t word;
+        if (bit + 8 <= n) {
+            std::memcpy(&word, digits + n - 8 - bit, sizeof word);
+            levels = l_level_word(__builtin_bswap64(word));
+        } else if (bit < n && n >= 8) {
+            // The first count digits, then the extension: the first eight digits read at once,
+            // the last of them bit 0 of the group before the shift.
+            const unsigned count = static_cast<unsigned>(n - bit);
+            std::memcpy(&word, digits, sizeof word);
+            levels = (l_level_word(__builtin_bswap64(word)) >> (8 * (8 - count))) |
+                     (extension << (8 * count));
+        } else {
+            for (u32 k = bit; k < direct; ++k) {
+                const unsigned shift = 8 * (k - bit);
+                levels = (levels & ~(std::uint64_t{0xFF} << shift)) |
+                         static_cast<std::uint64_t>(static_cast<unsigned char>(
+                             l_digit_level.of[static_cast<unsigned char>(digits[n - 1 - k])]))
+                             << shift;
+            }
+        }
+        // Digit levels are never 0, the level of a bit not yet given one.
+        const std::uint64_t same = l_zero_bytes(levels ^ group->levels);
+        group->held = same >> 7;
+        group->levels = levels;
+        held |= same & group->recorded;
+        for (std::uint64_t differ = ~same & group->recorded; differ != 0; differ &= differ - 1) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctzll(differ)) / 8;
+            const char level = static_cast<char>(levels >> (8 * at));
+            // Bits are held only where no window is set: the time is always inside.
+            if (in_line)
+                defer_chain_in_line(group->heads[at], level, true);
+            else if (!defer_chain(group->heads[at], level))
+                return false;
+        }
+    }
+    if (held != 0) {
+        entry->held_since = m_current_simulation_time;
+        m_held_bits_pending = true;
+    }
+    return true;
+}
+
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_vector_change(const CODE_VIEW& view,
                                                                         const char* digits,
                                                                         std::size_t n) {
-    // The digits are decoded once, from the right: bit k < n takes digit n - 1 - k, the bits
-    // left of the first digit its extension. Every bit is stepped in bit order after the changes
-    // before it, so a step that fails (time ran back) stops the change at the same bit.
-    const u32* const heads = view.bit_heads;
-    const u32 width = view.width;
-    const u32 direct = n < width ? static_cast<u32>(n) : width;
-    const char extension = direct < width ? vante_vcd_vector_bit_level(digits, n, n) : '\0';
-    if (m_skip_held_bits && view.entry != nullptr && !view.entry->steps_all) {
-        // A bit given the level it was last given is left unstepped (held). The plain step
-        // would leave its value and unknown flag as they are, add the interval since its last
-        // step to one of the time sums, count the transition into that interval (from the
-        // previous value to the value) and make the value the previous one. Left out, the next
-        // step of the bit (a later change, or settle_held_bits at the latest change that held
-        // it) adds the whole interval at once and counts the same transition then:
-        // - every time is a whole number below 2^52, so each interval and every sum of them
-        //   (the weighted high time at most twice the time) is a whole number below 2^53, and
-        //   adding the pieces one by one gives exactly the sum of the whole;
-        // - the transitions left out are from the value to itself, which weigh nothing, and
-        //   the one counted late is counted all the same: with no window every step counts,
-        //   and no record of the code has an output enable whose level at the step would
-        //   decide it;
-        // - time never ran back, so no left-out step could have failed;
-        // - the previous value and flag the late step reads are the ones the left-out steps
-        //   would have replaced by the value and flag themselves, which weigh the same from
-        //   the value as the transition they stand for, and the state after the late step is
-        //   the same either way.
-        // stop_skipping_held_bits ends it (settling every held bit first) at the first time
-        // that is not a whole number below 2^52 or runs back.
-        unsigned char* const levels = m_code_bit_levels.data() + view.entry->first_bit;
-        unsigned char* const held_bits = m_code_bit_held.data() + view.entry->first_bit;
-        bool held = false;
-        // Eight digits at a time while they last: their levels side by side, compared with the
-        // levels the bits were last given; only the bits that differ are stepped, in bit order.
-        // The held flags and levels of bits without records are written too, which no one
-        // reads (settle_held_bits skips those bits).
-        u32 bit = 0;
-        for (; bit + 8 <= direct; bit += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, digits + n - 8 - bit, sizeof word);
-            const std::uint64_t level_word = l_level_word(__builtin_bswap64(word));
-            std::uint64_t old_levels;
-            std::memcpy(&old_levels, levels + bit, sizeof old_levels);
-            // Digit levels are never 0, the level of a bit not yet given one.
-            const std::uint64_t same = l_zero_bytes(level_word ^ old_levels);
-            const std::uint64_t held_word = same >> 7;
-            std::memcpy(held_bits + bit, &held_word, sizeof held_word);
-            std::memcpy(levels + bit, &level_word, sizeof level_word);
-            held = held || same != 0;
-            for (std::uint64_t differ = ~same & l_high_bits; differ != 0; differ &= differ - 1) {
-                const u32 at = bit + static_cast<u32>(__builtin_ctzll(differ)) / 8;
-                if (heads[at] != NO_RECORD &&
-                    !defer_chain(heads[at], static_cast<char>(level_word >> (8 * (at - bit)))))
-                    return false;
-            }
-        }
-        const char* digit = digits + n - bit;
-        for (; bit < width; ++bit) {
-            const char level =
-                bit < direct ? l_digit_level.of[static_cast<unsigned char>(*--digit)] : extension;
-            const unsigned char level_byte = static_cast<unsigned char>(level);
-            if (heads[bit] == NO_RECORD)
-                continue;
-            if (level_byte == levels[bit] && level_byte != 0) {
-                held_bits[bit] = 1;
-                held = true;
-                continue;
-            }
-            held_bits[bit] = 0;
-            levels[bit] = level_byte;
-            if (!defer_chain(heads[bit], level))
-                return false;
-        }
-        if (held) {
-            view.entry->held_since = m_current_simulation_time;
-            m_held_bits_pending = true;
-        }
-        return true;
-    }
+    if (m_skip_held_bits && view.entry != nullptr && !view.entry->steps_all)
+        return held_vector_change<false>(view.entry, digits, n);
     // The bits are accounted at once, after the changes deferred before them.
+    const u32 width = view.width;
     drain_pending_changes();
     for (u32 bit = 0; bit < width; ++bit) {
-        if (heads[bit] != NO_RECORD)
-            prefetch_step(heads[bit]);
+        if (view.head(bit) != NO_RECORD)
+            prefetch_step(view.head(bit));
     }
-    const char* digit = digits + n;
     for (u32 bit = 0; bit < width; ++bit) {
-        const char level =
-            bit < direct ? l_digit_level.of[static_cast<unsigned char>(*--digit)] : extension;
-        if (heads[bit] != NO_RECORD && !account_chain(heads[bit], level))
+        if (view.head(bit) != NO_RECORD &&
+            !account_chain(view.head(bit), vante_vcd_vector_bit_level(digits, n, bit)))
             return false;
     }
     return true;
@@ -1223,15 +1330,36 @@ namespace {
 constexpr std::size_t l_code_room = 16;
 } // namespace
 
-inline bool
-VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_change_in_place(char value, const char* code,
-                                                                       std::size_t code_length) {
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_scalar_value_change_span(
+    char value, const char* code, std::size_t code_length, bool* copy_failed) {
+    // The common case in line: a short code whose entry is the head of a scalar chain; every
+    // other code, and every other state, goes the general way.
+    if (__builtin_expect(m_in_line_ready, 1)) {
+        const u32 number = l_code_number_or_more(code, code_length);
+        if (number < m_code_number_limit) {
+            const u32 entry = m_code_by_number.data()[number];
+            if ((entry & CODE_ENTRY_FLAG) == 0) {
+                *copy_failed = false;
+                defer_chain_in_line(entry, l_digit_level.of[static_cast<unsigned char>(value)]);
+                return true;
+            }
+        }
+    }
+    return scalar_change_in_general(value, code, code_length, copy_failed);
+}
+
+bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_change_in_general(
+    char value, const char* code, std::size_t code_length, bool* copy_failed) {
+    if (code_length >= l_code_room)
+        return VANTE_VCD_PARSER_EVENT_HANDLER::process_scalar_value_change_span(
+            value, code, code_length, copy_failed);
+    *copy_failed = false;
     // Codes of one to three characters (simulators number their signals so) go straight to
     // their entry by number, without a copy.
     if (m_code_table_valid && m_code_numbers_used) {
         const u32 number = l_code_number(code, code_length);
         if (number != 0)
-            return number >= m_code_by_number.size() ||
+            return number >= m_code_number_limit ||
                    defer_chain(scalar_head_of(m_code_by_number[number]),
                                l_digit_level.of[static_cast<unsigned char>(value)]);
     }
@@ -1241,18 +1369,23 @@ VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::scalar_change_in_place(char valu
     return scalar_change(text, value);
 }
 
-bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_scalar_value_change_span(
-    char value, const char* code, std::size_t code_length, bool* copy_failed) {
-    if (code_length >= l_code_room)
-        return VANTE_VCD_PARSER_EVENT_HANDLER::process_scalar_value_change_span(
-            value, code, code_length, copy_failed);
-    *copy_failed = false;
-    return scalar_change_in_place(value, code, code_length);
-}
-
 bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_vector_value_change_span(
     const char* code, std::size_t code_length, const char* value, std::size_t value_length,
     bool* copy_failed) {
+    // The common case in line: a short code of vector bits that may be held.
+    if (__builtin_expect(m_in_line_ready && m_skip_held_bits, 1)) {
+        const u32 number = l_code_number_or_more(code, code_length);
+        if (number < m_code_number_limit) {
+            const u32 entry = m_code_by_number.data()[number];
+            if ((entry & CODE_ENTRY_FLAG) != 0 && entry != NO_RECORD) {
+                CODE_ENTRY* const vector = &m_code_entries[entry & ~CODE_ENTRY_FLAG];
+                if (vector->width != 0 && !vector->steps_all) {
+                    *copy_failed = false;
+                    return held_vector_change<true>(vector, value + 1, value_length - 1);
+                }
+            }
+        }
+    }
     if (code_length >= l_code_room)
         return VANTE_VCD_PARSER_EVENT_HANDLER::process_vector_value_change_span(
             code, code_length, value, value_length, copy_failed);
@@ -1282,16 +1415,16 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_port_value_change(
         } else {
             // Bit k takes the k-th state from the right; the walk ends at the first bit without
             // a record.
-            for (std::size_t bit = 0; bit < n && bit < view.bits && ok; ++bit) {
-                if (view.bit_heads[bit] == NO_RECORD)
+            for (u32 bit = 0; bit < n && bit < view.bits && ok; ++bit) {
+                if (view.head(bit) == NO_RECORD)
                     break;
                 if (view.entry != nullptr && bit < view.width) {
                     // Stepped here, a held bit needs no step of its own (see lean_vector_change).
-                    m_code_bit_levels[view.entry->first_bit + bit] = 0;
-                    m_code_bit_held[view.entry->first_bit + bit] = 0;
+                    const std::uint64_t byte = std::uint64_t{0xFF} << (8 * (bit % 8));
+                    view.groups[bit / 8].levels &= ~byte;
+                    view.groups[bit / 8].held &= ~byte;
                 }
-                ok = defer_chain(view.bit_heads[bit],
-                                 vante_vcd_port_state_level(states[n - 1 - bit]));
+                ok = defer_chain(view.head(bit), vante_vcd_port_state_level(states[n - 1 - bit]));
             }
         }
     }
@@ -1395,6 +1528,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::store_signal_activity() {
     release_records();
     clear_code_maps();
     m_code_table_valid = false;
+    m_in_line_ready = false;
     return true;
 }
 
@@ -1429,6 +1563,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::release_records() {
     MEM_STL_VECTOR<unsigned char>().swap(m_hot_storage);
     m_hot = nullptr;
     m_hot_valid = false;
+    m_in_line_ready = false;
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_end_of_dump() {
@@ -1443,6 +1578,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_end_of_dump() {
     m_input_file_instances.clear();
     clear_code_maps();
     m_code_table_valid = false;
+    m_in_line_ready = false;
     m_vector_on_scalar_reported = false;
     m_past_end_time = false;
     m_start_time_reached = false;

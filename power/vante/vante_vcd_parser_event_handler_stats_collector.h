@@ -169,7 +169,10 @@ public:
     // The accounting of value changes: lean (the default) or step by step, the plain form the
     // lean one is checked against. Both leave the same records, bit for bit; glitch filtering
     // always goes step by step.
-    void set_lean_accounting(bool on) { m_lean_accounting = on; }
+    void set_lean_accounting(bool on) {
+        m_lean_accounting = on;
+        m_in_line_ready = false;
+    }
     bool get_lean_accounting() const { return m_lean_accounting; }
 
     // After each parse, also a failed one: the final accounting up to the window's end, the
@@ -225,10 +228,18 @@ private:
         u32 scalar_head;   // newest record of the scalar chain, NO_RECORD for none
         u32 width;         // bits looked at by a vector change (the last declared width)
         u32 bits;          // bit heads kept: the width, or more when wider bits are mapped
-        u32 first_bit;     // index in m_code_bit_heads (and m_code_bit_levels) of bit 0
+        u32 first_group;   // index in m_code_bit_groups of the group of bit 0
         double held_since; // time of the latest vector change that left a bit unstepped; < 0
                            // when every bit of the code is stepped up to its last change
         bool steps_all;    // some record of its bits has an output enable: no bit is skipped
+    };
+    // Eight bits of a vector code side by side, bit k of the group in byte k of each word.
+    struct BIT_GROUP {
+        std::uint64_t levels;   // level each bit was last given by a vector change, 0 = not known
+        std::uint64_t held;     // 1: the code's latest vector change held the bit (left it
+                                // unstepped)
+        std::uint64_t recorded; // 0x80: the bit lies below the width and has records
+        u32 heads[8];           // bit heads, NO_RECORD for a bit without records
     };
     // A slot of the hashed codes: the code's bytes packed into 64 bits (0 marks a free slot).
     struct CODE_SLOT {
@@ -237,11 +248,13 @@ private:
     };
     // What a value change needs of its code.
     struct CODE_VIEW {
-        u32 scalar_head = NO_RECORD;    // newest record of the scalar chain
-        u32 width = 0;                  // vector width, 0 when the code has none
-        u32 bits = 0;                   // bit heads, at least the width
-        const u32* bit_heads = nullptr; // bit heads, NO_RECORD for a bit without records
-        CODE_ENTRY* entry = nullptr;    // the code's entry; null for a scalar-only or long code
+        u32 scalar_head = NO_RECORD;  // newest record of the scalar chain
+        u32 width = 0;                // vector width, 0 when the code has none
+        u32 bits = 0;                 // bit heads, at least the width
+        BIT_GROUP* groups = nullptr;  // the groups of the bits, from bit 0
+        CODE_ENTRY* entry = nullptr;  // the code's entry; null for a scalar-only or long code
+        // The head of a bit below bits.
+        u32 head(u32 bit) const { return groups[bit / 8].heads[bit % 8]; }
     };
 
     // One accounting step (account_signal_interval without its null check).
@@ -251,19 +264,20 @@ private:
     // What an accounting step reads and writes of a record, one cache line each, beside the
     // records while the lean accounting runs (m_hot_valid): the lean steps take these, and the
     // records take them back (fold_hot_records) before anything else reads or steps a record.
+    // A value and its unknown flag are one state: the value's row in the weight table ('0',
+    // '1', 'Z', 'X': 0 to 3), plus 4 while unknown. The state is a byte of its own type, whose
+    // stores (unlike a char's) the compiler knows to leave the collector's fields alone.
+    enum STATE : unsigned char {};
     struct alignas(64) HOT_RECORD {
-        double last_change_time; // the record's fields of the same names
-        double known_time;
-        double unknown_time;
-        double weighted_high_time;
-        double transitions;
-        double output_enabled_transitions;
+        double last_change_time;           // the record's field of the same name
+        double time[2];                    // known_time, then unknown_time: by the unknown flag
+        double weighted_high_time;         // the record's field of the same name
+        std::uint64_t transitions;         // the record's transitions, as a whole number
+        std::uint64_t enabled_transitions; // its output_enabled_transitions, the same
         u32 next_same_code_index;
         u32 output_enable; // index of the record of output_enable_info, NO_RECORD for none
-        char value;
-        char previous_value;
-        bool value_unknown;
-        bool previous_value_unknown;
+        STATE state;          // value and value_unknown
+        STATE previous_state; // previous_value and previous_value_unknown
     };
     // Makes the hot records from the records (and m_hot_valid true).
     VANTE_COLLECTOR_LOCAL void load_hot_records();
@@ -275,6 +289,11 @@ private:
     // The lean accounting of a vector value's digits (n of them) on the bits of a code.
     VANTE_COLLECTOR_LOCAL bool lean_vector_change(const CODE_VIEW& view, const char* digits,
                                                   std::size_t n);
+    // The lean accounting of a vector change that may leave bits unstepped, on the code's
+    // entry; in_line: in the common case (m_in_line_ready), where no step can fail.
+    template <bool in_line>
+    VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) bool
+    held_vector_change(CODE_ENTRY* entry, const char* digits, std::size_t n);
     // Accounts new_value for every record of the chain starting at index; stops at a failure.
     VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) bool account_chain(u32 index,
                                                                             char new_value);
@@ -289,9 +308,16 @@ private:
     // step can fail) after a few more changes, its records fetched meanwhile.
     VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) bool defer_chain(u32 index,
                                                                           char new_value);
-    // defer_chain of every case but the common one.
+    // defer_chain of every case but the common one (m_in_line_ready), which it makes ready.
     VANTE_COLLECTOR_LOCAL __attribute__((noinline)) bool defer_chain_in_general(u32 index,
                                                                                 char new_value);
+    // defer_chain of the common case: the oldest deferred change is stepped and the chain at
+    // index (a record) takes its place in the ring; in_window_for_sure when the caller knows the
+    // time lies in the window.
+    VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) void
+    defer_chain_in_line(u32 index, char new_value, bool in_window_for_sure = false);
+    // Sets m_in_line_ready from the conditions it stands for.
+    VANTE_COLLECTOR_LOCAL void refresh_in_line_ready();
     // The head of the scalar chain of a code entry, NO_RECORD for none.
     VANTE_COLLECTOR_LOCAL u32 scalar_head_of(u32 entry) const;
     // Accounts every record with its present value; stops at a failure.
@@ -299,6 +325,8 @@ private:
     // Builds the compiled view of the three code maps; they change only with declarations, so
     // the view is rebuilt at the first value change after one.
     VANTE_COLLECTOR_LOCAL void build_code_table();
+    // Marks in the groups of a code the bits below width that have records.
+    VANTE_COLLECTOR_LOCAL static void mark_recorded_bits(BIT_GROUP* groups, u32 width);
     // The entry of a code, made NO_RECORD when new; null for a code too long to pack.
     VANTE_COLLECTOR_LOCAL u32* code_entry_for_insert(const MEM_STL_STRING& code);
     // The entry of a code of up to 8 characters, NO_RECORD when it has none.
@@ -310,9 +338,11 @@ private:
     VANTE_COLLECTOR_LOCAL bool scalar_change(const char* code, char value);
     VANTE_COLLECTOR_LOCAL bool vector_change(const char* code, const char* value,
                                              std::size_t value_length);
-    // The entry of a scalar change read in place: looks the code up and defers its chain.
-    VANTE_COLLECTOR_LOCAL bool scalar_change_in_place(char value, const char* code,
-                                                      std::size_t code_length);
+    // A scalar change read in place, every case but the common one of
+    // process_scalar_value_change_span: looks the code up and defers its chain.
+    VANTE_COLLECTOR_LOCAL __attribute__((noinline)) bool
+    scalar_change_in_general(char value, const char* code, std::size_t code_length,
+                             bool* copy_failed);
     // Accounts the deferred changes in arrival order (flush_pending_changes without settling
     // the unstepped bits).
     VANTE_COLLECTOR_LOCAL void drain_pending_changes();
@@ -326,19 +356,16 @@ private:
     void release_records();
 
     MEM_STL_VECTOR<u32> m_code_by_number;            // entries of short codes by code number
+    u32 m_code_number_limit = 0;                     // size of m_code_by_number
     bool m_code_numbers_used = false;                // short codes are in m_code_by_number
     MEM_STL_VECTOR<CODE_SLOT> m_code_slots;          // open-addressing table of the other codes
     MEM_STL_VECTOR<CODE_ENTRY> m_code_entries;       // codes with vector bits
-    MEM_STL_VECTOR<u32> m_code_bit_heads;            // bit heads of every vector code, in runs
+    MEM_STL_VECTOR<BIT_GROUP> m_code_bit_groups;     // bits of every vector code, in runs
     std::uint64_t m_code_slot_mask = 0;              // slot count - 1 (a power of two - 1)
     bool m_code_table_valid = false;                 // the view matches the code maps
-    MEM_STL_VECTOR<u32> m_long_code_bit_heads;       // bit heads of the last long code looked up
+    MEM_STL_VECTOR<BIT_GROUP> m_long_code_groups;    // bits of the last long code looked up
     bool m_vector_on_scalar_reported = false;        // the file's first vector value on a scalar
     bool m_lean_accounting = true;                   // value changes take the lean accounting
-    MEM_STL_VECTOR<unsigned char> m_code_bit_levels; // level each vector bit was last given,
-                                                     // beside m_code_bit_heads; 0 = not known
-    MEM_STL_VECTOR<unsigned char> m_code_bit_held;   // 1: the code's latest vector change held
-                                                     // the bit (left it unstepped)
     bool m_skip_held_bits = false;               // a vector change may leave bits whose level stays
     bool m_held_bits_pending = false;            // some code has held_since >= 0
     MEM_STL_VECTOR<unsigned char> m_hot_storage; // room for the hot records, 64-byte aligned
@@ -354,5 +381,9 @@ private:
     u32 m_pending_next = 0;                            // ring index of the next deferred change
     u32 m_pending_count = 0;                           // deferred changes
     double m_latest_time = 0.0;                        // latest current time of the file
+    // The common case of a change, tested once per change: the code view valid with short codes
+    // by number, the hot records in use for the lean accounting, the ring full and time not run
+    // back. Only refresh_in_line_ready sets it; whatever ends one of its conditions clears it.
+    bool m_in_line_ready = false;
     VANTE_VCD_FEMTOSECONDS m_current_femtoseconds = 0; // the current time in femtoseconds
 };
