@@ -96,12 +96,28 @@ public:
     // Enters a terminal that has no id yet; false when the slots cannot grow.
     bool insert(const TERM* term, unsigned id) { return insert(term, key(term), id); }
     bool insert(const TERM* term, KEY term_key, unsigned id) {
-        if (term_key.m_node_id > m_max_node_id)
-            m_max_node_id = term_key.m_node_id;
-        if ((m_size + 1) * 3 > (m_mask + 1) * 2 &&
-            !rehash(m_slots == nullptr ? 16 : (m_mask + 1) * 2))
+        if (!make_room(term_key))
             return false;
         place(SLOT{term, id, l_tag(term_key)}, term_key);
+        ++m_size;
+        return true;
+    }
+    // As insert, checking on the way that the terminal has no id yet: the probe that places it
+    // meets every slot a find of it would, so a terminal entered before is the internal error
+    // `entered_text` and another terminal of the same key "a == b", as a find would report it.
+    bool insert_checked(const TERM* term, KEY term_key, unsigned id, const char* entered_text) {
+        if (!make_room(term_key))
+            return false;
+        const uint32_t tag = l_tag(term_key);
+        size_t at = bucket(term_key);
+        for (; m_slots[at].m_term != nullptr; at = (at + 1) & m_mask) {
+            const SLOT& slot = m_slots[at];
+            if (slot.m_term == term)
+                VANTE_INTERNAL_ERROR(entered_text);
+            if (slot.m_tag == tag && l_same_key(slot.m_term, term))
+                VANTE_INTERNAL_ERROR("a == b");
+        }
+        m_slots[at] = SLOT{term, id, tag};
         ++m_size;
         return true;
     }
@@ -123,6 +139,14 @@ private:
         return (static_cast<size_t>(term_key.m_node_id) * m_spread +
                 (term_key.m_term >> 16) % m_spread) &
                m_mask;
+    }
+
+    // Room for one more terminal, keeping at most two thirds of the slots in use.
+    bool make_room(KEY term_key) {
+        if (term_key.m_node_id > m_max_node_id)
+            m_max_node_id = term_key.m_node_id;
+        return (m_size + 1) * 3 <= (m_mask + 1) * 2 ||
+               rehash(m_slots == nullptr ? 16 : (m_mask + 1) * 2);
     }
 
     void place(SLOT slot, KEY term_key) {
@@ -302,10 +326,13 @@ struct L_PENDING_OTERM {
 // Gives a terminal the next id of a range.
 void l_add_oterm_id(VANTE_SA_DATA_IMPL* impl, const L_PENDING_OTERM& pending, unsigned* next_id,
                     bool check) {
-    if (check && impl->m_output_signal_to_int_map->find(pending.m_oterm, pending.m_key) != nullptr)
-        VANTE_INTERNAL_ERROR(
-            "m_output_signal_to_int_map->find(oterm) == m_output_signal_to_int_map->end()");
-    if (!impl->m_output_signal_to_int_map->insert(pending.m_oterm, pending.m_key, *next_id))
+    OTERM_ID_MAP* map = impl->m_output_signal_to_int_map;
+    const bool inserted =
+        check ? map->insert_checked(
+                    pending.m_oterm, pending.m_key, *next_id,
+                    "m_output_signal_to_int_map->find(oterm) == m_output_signal_to_int_map->end()")
+              : map->insert(pending.m_oterm, pending.m_key, *next_id);
+    if (!inserted)
         VANTE_INTERNAL_ERROR("m_output_signal_to_int_map != NULL");
     ++*next_id;
 }
@@ -368,15 +395,8 @@ void l_load_output_signal_ids(VANTE_SA_DATA_IMPL* impl, CDB_CHIP_DB_ENTRY* chip_
         else if (range == 1)
             impl->m_num_io_padio_output_signals = next_id;
     }
+    // Every used output terminal met in the walk was entered once, checked on its way in.
     impl->m_output_signal_id_array_size = next_id;
-
-    if (!check)
-        return;
-    // Every used output terminal has its id (the walk met each once).
-    for (const L_PENDING_OTERM& term : pending)
-        if (impl->m_output_signal_to_int_map->find(term.m_oterm, term.m_key) == nullptr)
-            VANTE_INTERNAL_ERROR(
-                "m_output_signal_to_int_map->find(oterm) != m_output_signal_to_int_map->end()");
 }
 
 // The id of a terminal in the output map; false when it has none.
@@ -558,7 +578,7 @@ VANTE_SA_DATA* VANTE_SA_DATA::clone_empty() const {
                                  : new (VANTE_MEM_TAG) VANTE_SA_DATA(m_impl->m_hdb_action_pt_inst);
     if (sa_data == nullptr)
         VANTE_INTERNAL_ERROR("sa_data != NULL");
-    sa_data->clear();
+    // A new store's records are in their initial state, which is the cleared one.
     return sa_data;
 }
 

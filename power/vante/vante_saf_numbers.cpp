@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <clocale>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -237,28 +239,22 @@ bool l_read_fast(const char* pos, const char* end, float* value) {
         negative = *pos == '-';
         ++pos;
     }
-    unsigned significand = 0;
-    int significant_digits = 0;
-    int digits = 0;
-    int scale = 0; // decimal exponent of the last digit read
-    for (; pos < end && *pos >= '0' && *pos <= '9'; ++pos, ++digits) {
-        if (significand == 0 && *pos == '0')
-            continue;
-        if (++significant_digits > 7)
-            return false;
+    // Every digit goes into the significand, leading zeros too (they add nothing to it); twenty
+    // digits or more could overflow it and are left to the general path.
+    uint64_t significand = 0;
+    const char* const whole_begin = pos;
+    for (; pos < end && static_cast<unsigned>(*pos - '0') < 10u; ++pos)
         significand = significand * 10u + static_cast<unsigned>(*pos - '0');
-    }
+    ptrdiff_t digits = pos - whole_begin;
+    int scale = 0; // decimal exponent of the last digit read
     if (pos < end && *pos == '.') {
-        for (++pos; pos < end && *pos >= '0' && *pos <= '9'; ++pos, ++digits) {
-            --scale;
-            if (significand == 0 && *pos == '0')
-                continue;
-            if (++significant_digits > 7)
-                return false;
+        const char* const fraction_begin = ++pos;
+        for (; pos < end && static_cast<unsigned>(*pos - '0') < 10u; ++pos)
             significand = significand * 10u + static_cast<unsigned>(*pos - '0');
-        }
+        digits += pos - fraction_begin;
+        scale = -static_cast<int>(pos - fraction_begin);
     }
-    if (digits == 0)
+    if (digits == 0 || digits > 19)
         return false;
     if (pos < end && (*pos == 'e' || *pos == 'E')) {
         ++pos;
@@ -270,7 +266,7 @@ bool l_read_fast(const char* pos, const char* end, float* value) {
         if (pos == end || end - pos > 3)
             return false;
         int exponent = 0;
-        for (; pos < end && *pos >= '0' && *pos <= '9'; ++pos)
+        for (; pos < end && static_cast<unsigned>(*pos - '0') < 10u; ++pos)
             exponent = exponent * 10 + (*pos - '0');
         scale += negative_exponent ? -exponent : exponent;
     }
@@ -278,7 +274,8 @@ bool l_read_fast(const char* pos, const char* end, float* value) {
         return false;
     float result = 0.0f;
     if (significand != 0) {
-        if (scale < -10 || scale > 10)
+        // Without leading zeros, at most seven significant digits is a significand below 10^7.
+        if (significand >= 10000000u || scale < -10 || scale > 10)
             return false;
         const float whole = static_cast<float>(significand);
         result = scale >= 0 ? whole * l_float_powers_of_ten[scale]

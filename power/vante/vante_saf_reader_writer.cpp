@@ -17,6 +17,7 @@
 #include <ctime>
 #include <fstream>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -105,16 +106,12 @@ int l_line_int(long long line_number) {
     return line_number > INT_MAX ? INT_MAX : static_cast<int>(line_number);
 }
 
-bool l_ends_with(const MEM_STL_STRING& text, const char* suffix) {
-    MEM_STL_STRING::size_type length = std::char_traits<char>::length(suffix);
-    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
-}
-
 // Removes suffix from the end of text; false (text unchanged) when text does not end in it.
-bool l_strip_suffix(MEM_STL_STRING* text, const char* suffix) {
-    if (!l_ends_with(*text, suffix))
+bool l_strip_suffix(std::string_view* text, const char* suffix) {
+    const size_t length = std::char_traits<char>::length(suffix);
+    if (text->size() < length || text->compare(text->size() - length, length, suffix) != 0)
         return false;
-    text->resize(text->size() - std::char_traits<char>::length(suffix));
+    text->remove_suffix(length);
     return true;
 }
 
@@ -535,6 +532,17 @@ struct VANTE_SAF_FLAG_TABLE {
                                                               // for none; built at the section
 };
 
+// A line of the file being read, without its line feed: a view of the reader's block, valid
+// until the next line is read.
+struct L_LINE {
+    const char* m_data = nullptr; // first character
+    size_t m_size = 0;            // characters
+
+    const char* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    char operator[](size_t pos) const { return m_data[pos]; }
+};
+
 } // namespace
 
 struct VANTE_SAF_READER_BODY {
@@ -542,9 +550,7 @@ struct VANTE_SAF_READER_BODY {
 
     VANTE_SAF_READER_BODY(VANTE_INPUT_FILE_MANAGER* input_file_manager,
                           VANTE_SA_DATA* vante_sa_data)
-        : m_input_file_manager(input_file_manager), m_vante_sa_data(vante_sa_data) {
-        m_stl_file_line.reserve(2048);
-    }
+        : m_input_file_manager(input_file_manager), m_vante_sa_data(vante_sa_data) {}
     ~VANTE_SAF_READER_BODY() { delete m_pending_error; }
 
     VANTE_INPUT_FILE_MANAGER* m_input_file_manager; // the store's manager, not owned
@@ -553,10 +559,12 @@ struct VANTE_SAF_READER_BODY {
     MEM_STL_STRING m_full_path;                     // its full form, as messages name it
     VANTE_SAF_FLAG_TABLE m_flag_table;              // the file's flag definitions
     long long m_line_number = 0;                    // line last read; 0 before the first
-    MEM_STL_STRING m_stl_file_line;                 // the line last read, without its line feed
+    L_LINE m_line;                                  // the line last read, without its line feed
     bool m_section_read = false;                    // the file's section has begun
     MSG_POST* m_pending_error = nullptr;            // owned content error of the file, posted
                                                     // with its line when the file is closed
+    char m_short_name[256];                         // a short name sought, with its NUL
+    MEM_STL_STRING m_name;                          // a longer one
 };
 
 namespace {
@@ -587,7 +595,7 @@ constexpr L_CHARACTER_CLASSES l_character_classes;
 
 // The first position at or after pos whose character is (or, with in_class false, is not) of the
 // class; the line's size when there is none.
-size_t l_scan(const MEM_STL_STRING& line, size_t pos, unsigned char character_class,
+size_t l_scan(const L_LINE& line, size_t pos, unsigned char character_class,
               bool in_class) {
     const char* const data = line.data();
     const size_t size = line.size();
@@ -598,17 +606,17 @@ size_t l_scan(const MEM_STL_STRING& line, size_t pos, unsigned char character_cl
     return pos;
 }
 
-size_t l_skip_blanks(const MEM_STL_STRING& line, size_t pos) {
+size_t l_skip_blanks(const L_LINE& line, size_t pos) {
     return l_scan(line, pos, L_CHARACTER_CLASSES::l_blank, false);
 }
 
 // The end of the token that starts at pos: the first blank or ";" at or after it.
-size_t l_token_end(const MEM_STL_STRING& line, size_t pos) {
+size_t l_token_end(const L_LINE& line, size_t pos) {
     return l_scan(line, pos, L_CHARACTER_CLASSES::l_token_end, true);
 }
 
 // Whether the statement ends at pos: blanks, ";", then blanks and at most a "#" comment.
-bool l_is_statement_end(const MEM_STL_STRING& line, size_t pos) {
+bool l_is_statement_end(const L_LINE& line, size_t pos) {
     pos = l_skip_blanks(line, pos);
     if (pos >= line.size() || line[pos] != ';')
         return false;
@@ -617,16 +625,13 @@ bool l_is_statement_end(const MEM_STL_STRING& line, size_t pos) {
 }
 
 // Blank lines and comment lines are skipped wherever they stand.
-bool l_is_skipped_line(const MEM_STL_STRING& line) {
+bool l_is_skipped_line(const L_LINE& line) {
     size_t pos = l_skip_blanks(line, 0);
     return pos == line.size() || line[pos] == '#';
 }
 
-// Replaces the text of line by the characters from begin to end, which lie outside it; the
-// string's room is kept from line to line, so this is a copy.
-void l_take_line(MEM_STL_STRING* line, const char* begin, const char* end) {
-    line->clear();
-    line->append(begin, static_cast<size_t>(end - begin));
+L_LINE l_line_of(const char* begin, const char* end) {
+    return L_LINE{begin, static_cast<size_t>(end - begin)};
 }
 
 // The lines of an open file, read in large blocks. A line may be as long as l_max_line_length;
@@ -636,15 +641,15 @@ class L_SAF_LINES {
 public:
     explicit L_SAF_LINES(std::FILE* file) : m_file(file), m_buffer(l_block_size) {}
 
-    // The next line, without its line feed, into *line; the last line needs no line feed. A
-    // failing read is an error, never the end.
-    L_LINE_STATUS next(MEM_STL_STRING* line) {
+    // The next line, without its line feed, into *line, which stays valid until the next call;
+    // the last line needs no line feed. A failing read is an error, never the end.
+    L_LINE_STATUS next(L_LINE* line) {
         for (;;) {
             const char* data = m_buffer.data();
             const void* feed = std::memchr(data + m_scanned, '\n', m_end - m_scanned);
             if (feed != nullptr) {
                 const char* stop = static_cast<const char*>(feed);
-                l_take_line(line, data + m_begin, stop);
+                *line = l_line_of(data + m_begin, stop);
                 m_begin = m_scanned = static_cast<size_t>(stop - data) + 1;
                 return L_LINE_READ;
             }
@@ -652,7 +657,7 @@ public:
             if (m_at_end) {
                 if (m_begin == m_end)
                     return L_LINE_END_OF_FILE;
-                l_take_line(line, data + m_begin, data + m_end);
+                *line = l_line_of(data + m_begin, data + m_end);
                 m_begin = m_end;
                 return L_LINE_READ;
             }
@@ -699,14 +704,14 @@ private:
 L_LINE_STATUS l_read_line(BODY* body, L_SAF_LINES& in) {
     if (body->m_line_number < LLONG_MAX)
         ++body->m_line_number;
-    return in.next(&body->m_stl_file_line);
+    return in.next(&body->m_line);
 }
 
 // Reads lines up to the next one that is neither blank nor a comment.
 L_LINE_STATUS l_read_significant_line(BODY* body, L_SAF_LINES& in) {
     for (;;) {
         L_LINE_STATUS status = l_read_line(body, in);
-        if (status != L_LINE_READ || !l_is_skipped_line(body->m_stl_file_line))
+        if (status != L_LINE_READ || !l_is_skipped_line(body->m_line))
             return status;
     }
 }
@@ -714,7 +719,7 @@ L_LINE_STATUS l_read_significant_line(BODY* body, L_SAF_LINES& in) {
 // A decimal number: a token that the C library's float conversion reads completely in the C
 // locale. The value may be NaN or infinite; every user of a number checks its range with
 // comparisons that fail for those.
-bool l_parse_decimal(const MEM_STL_STRING& line, size_t begin, size_t end, float* value) {
+bool l_parse_decimal(const L_LINE& line, size_t begin, size_t end, float* value) {
     return begin < end && vante_saf_read_float(line.data() + begin, line.data() + end, value);
 }
 
@@ -723,7 +728,7 @@ constexpr L_HEX_RESULT L_HEX_VALID = VANTE_SAF_HEX_VALID;
 constexpr L_HEX_RESULT L_HEX_INVALID = VANTE_SAF_HEX_INVALID;
 
 // A hexadecimal number as "%lx" reads it, whose value fits in 32 bits.
-L_HEX_RESULT l_parse_hex(const MEM_STL_STRING& line, size_t begin, size_t end, unsigned* value) {
+L_HEX_RESULT l_parse_hex(const L_LINE& line, size_t begin, size_t end, unsigned* value) {
     return vante_saf_read_hex(line.data() + begin, line.data() + end, value);
 }
 
@@ -746,10 +751,10 @@ struct L_STATEMENT {
 };
 
 // Reads a statement line in the first of the three forms that fits it.
-void l_parse_statement(const MEM_STL_STRING& line, L_STATEMENT* statement) {
+void l_parse_statement(const L_LINE& line, L_STATEMENT* statement) {
     *statement = L_STATEMENT();
     size_t keyword_end = l_token_end(line, 0);
-    statement->m_keyword.assign(line, 0, keyword_end);
+    statement->m_keyword.assign(line.data(), keyword_end);
     if (l_is_statement_end(line, keyword_end)) {
         statement->m_form = L_FORM_KEYWORD;
         return;
@@ -777,7 +782,7 @@ void l_parse_statement(const MEM_STL_STRING& line, L_STATEMENT* statement) {
     if (result == L_HEX_INVALID)
         return;
     statement->m_form = result == L_HEX_VALID ? L_FORM_WORD_AND_NUMBER : L_FORM_WORD_AND_WIDE;
-    statement->m_word.assign(line, operand, operand_end - operand);
+    statement->m_word.assign(line.data() + operand, operand_end - operand);
 }
 
 // Keeps the first content error of the file (it is posted when the file is closed) and gives
@@ -868,7 +873,7 @@ struct L_LINE_VALUES {
 
 // Reads the value group that follows the name at name_end; false after its debug text and 221008.
 bool l_read_value_group(BODY* body, size_t name_end, L_LINE_VALUES* values) {
-    const MEM_STL_STRING& line = body->m_stl_file_line;
+    const L_LINE& line = body->m_line;
     int line_number = l_line_int(body->m_line_number);
     size_t mask = l_skip_blanks(line, name_end);
     size_t mask_end = l_token_end(line, mask);
@@ -1055,55 +1060,80 @@ struct L_INSTANCE_STATE {
 
 enum L_SUFFIX_FORM { L_SUFFIX_NONE, L_SUFFIX_OUTPUT, L_SUFFIX_RESULT };
 
-// The child of parent whose name text is text; a text holding a NUL names nothing.
-HDB_INSTANCE_NAME* l_find_child(const HDB_INSTANCE_NAME* parent, const MEM_STL_STRING& text) {
-    if (text.find('\0') != MEM_STL_STRING::npos)
+// Names with at most this many children are searched here, child by child; wider ones through
+// the hierarchy's own index of their children.
+constexpr size_t l_scanned_child_count = 8;
+
+// The first child of parent whose name text is text, which holds no NUL.
+HDB_INSTANCE_NAME* l_find_child_text(BODY* body, const HDB_INSTANCE_NAME* parent,
+                                     std::string_view text) {
+    if (parent->end_child() - parent->begin_child() <=
+        static_cast<std::ptrdiff_t>(l_scanned_child_count)) {
+        for (auto it = parent->begin_child(); it != parent->end_child(); ++it) {
+            const MEM_STL_STRING& child_text = (*it)->get_name_text();
+            if (child_text.size() == text.size() &&
+                std::memcmp(child_text.data(), text.data(), text.size()) == 0)
+                return *it;
+        }
         return nullptr;
-    return parent->find_in_children(text.c_str());
+    }
+    // The hierarchy takes the text with its NUL: a usual name is copied into the body's short
+    // buffer, a longer one into its string.
+    if (text.size() < sizeof body->m_short_name) {
+        std::memcpy(body->m_short_name, text.data(), text.size());
+        body->m_short_name[text.size()] = '\0';
+        return parent->find_in_children(body->m_short_name);
+    }
+    body->m_name.assign(text.data(), text.size());
+    return parent->find_in_children(body->m_name.c_str());
 }
 
-// Finds a name among the children of parent as written, or without a pad suffix.
-HDB_INSTANCE_NAME* l_find_signal_name(const HDB_INSTANCE_NAME* parent, const MEM_STL_STRING& name,
-                                      L_SUFFIX_FORM* form) {
+// Finds a name (which holds no NUL) among the children of parent as written, or without a pad
+// suffix.
+HDB_INSTANCE_NAME* l_find_signal_name(BODY* body, const HDB_INSTANCE_NAME* parent,
+                                      std::string_view name, L_SUFFIX_FORM* form) {
     *form = L_SUFFIX_NONE;
-    HDB_INSTANCE_NAME* found = l_find_child(parent, name);
+    HDB_INSTANCE_NAME* found = l_find_child_text(body, parent, name);
     if (found != nullptr)
         return found;
-    MEM_STL_STRING text = name;
+    std::string_view text = name;
     if (found == nullptr && l_strip_suffix(&text, VANTE_BIDIR_PADIO_OUTPUT_EXTENSION)) {
         *form = L_SUFFIX_OUTPUT;
-        found = l_find_child(parent, text);
+        found = l_find_child_text(body, parent, text);
     }
     if (found == nullptr && l_strip_suffix(&text, VANTE_BIDIR_PADIO_RESULT_EXTENSION)) {
         *form = L_SUFFIX_RESULT;
-        found = l_find_child(parent, text);
+        found = l_find_child_text(body, parent, text);
     }
     return found;
 }
 
 // The terminal a matched name stands for; null when there is none.
-CDB_ATOM_OTERM* l_find_signal_term(HDB_INSTANCE_NAME* name, L_SUFFIX_FORM* form) {
+CDB_ATOM_OTERM* l_find_signal_term(BODY* body, HDB_INSTANCE_NAME* name, L_SUFFIX_FORM* form) {
     CDB_ATOM_OTERM* oterm = name->get_oterm_link();
     if (*form != L_SUFFIX_NONE)
         return l_is_bidir_pad_term(oterm) ? oterm : nullptr;
     if (oterm != nullptr)
         return oterm;
     // A design name that itself ends in a pad suffix names the pad's signal.
-    MEM_STL_STRING text = name->get_name_text();
+    std::string_view text(name->get_name_text().data(), name->get_name_text().size());
     if (l_strip_suffix(&text, VANTE_BIDIR_PADIO_OUTPUT_EXTENSION))
         *form = L_SUFFIX_OUTPUT;
     else if (l_strip_suffix(&text, VANTE_BIDIR_PADIO_RESULT_EXTENSION))
         *form = L_SUFFIX_RESULT;
     else
         return nullptr;
-    HDB_INSTANCE_NAME* pad_name = l_find_child(name->get_parent(), text);
+    // A text holding a NUL names no child.
+    if (text.find('\0') != std::string_view::npos)
+        return nullptr;
+    HDB_INSTANCE_NAME* pad_name = l_find_child_text(body, name->get_parent(), text);
     if (pad_name == nullptr || !l_is_bidir_pad_term(pad_name->get_oterm_link()))
         return nullptr;
     return pad_name->get_oterm_link();
 }
 
 // Handles one name line for one instance; false after an error.
-bool l_read_name_line_for_instance(BODY* body, size_t spaces, const MEM_STL_STRING& name,
+bool l_read_name_line_for_instance(BODY* body, size_t spaces, std::string_view name,
                                    size_t name_end, VANTE_INPUT_FILE_DATA* input_file_data,
                                    L_INSTANCE_STATE* state, L_LINE_VALUES* values) {
     int line_number = l_line_int(body->m_line_number);
@@ -1124,11 +1154,11 @@ bool l_read_name_line_for_instance(BODY* body, size_t spaces, const MEM_STL_STRI
             VANTE_INTERNAL_ERROR("search_names[i] != NULL");
     }
     L_SUFFIX_FORM form = L_SUFFIX_NONE;
-    HDB_INSTANCE_NAME* found = l_find_signal_name(parent, name, &form);
+    HDB_INSTANCE_NAME* found = l_find_signal_name(body, parent, name, &form);
     if (found == nullptr) {
         MEM_STL_STRING searched = parent->get_full_name_text();
         searched += '|';
-        searched += name;
+        searched.append(name.data(), name.size());
         vante_debug_print("Name %s found on line %d was not found in HDB. Ignoring this line and "
                           "all names under its hierarchy.",
                           searched.c_str(), line_number);
@@ -1139,13 +1169,13 @@ bool l_read_name_line_for_instance(BODY* body, size_t spaces, const MEM_STL_STRI
     state->m_depth = spaces;
     state->m_search_name = found;
     if (!values->m_read) {
-        if (l_is_statement_end(body->m_stl_file_line, name_end))
+        if (l_is_statement_end(body->m_line, name_end))
             return true;
         if (!l_read_value_group(body, name_end, values))
             return false;
     }
 
-    CDB_ATOM_OTERM* oterm = l_find_signal_term(found, &form);
+    CDB_ATOM_OTERM* oterm = l_find_signal_term(body, found, &form);
     if (oterm == nullptr) {
         vante_debug_print("Found signal name %s on line %d in file %s, but no corresponding "
                           "signal in the atom netlist.",
@@ -1199,7 +1229,7 @@ bool l_read_output_signal_info(BODY* body, L_SAF_LINES& in, const INSTANCE_LIST&
         if (status == L_LINE_END_OF_FILE)
             return l_fail(body, vante_msg_saf_unexpected_eof(l_end_section_keyword,
                                                              l_line_int(body->m_line_number)));
-        const MEM_STL_STRING& line = body->m_stl_file_line;
+        const L_LINE& line = body->m_line;
         int line_number = l_line_int(body->m_line_number);
         size_t spaces = 0;
         while (spaces < line.size() && line[spaces] == ' ')
@@ -1209,9 +1239,9 @@ bool l_read_output_signal_info(BODY* body, L_SAF_LINES& in, const INSTANCE_LIST&
             vante_debug_print("Invalid string format found on line %d.", line_number);
             return l_fail_format(body);
         }
-        MEM_STL_STRING name(line, spaces, name_end - spaces);
+        const std::string_view name(line.data() + spaces, name_end - spaces);
         // No design name holds a NUL: such a name is a damaged line, never a silent mismatch.
-        if (name.find('\0') != MEM_STL_STRING::npos) {
+        if (std::memchr(name.data(), '\0', name.size()) != nullptr) {
             vante_debug_print("Name with a NUL character found on line %d.", line_number);
             return l_fail_format(body);
         }
@@ -1221,7 +1251,9 @@ bool l_read_output_signal_info(BODY* body, L_SAF_LINES& in, const INSTANCE_LIST&
                 return l_fail_format(body);
             if (name != l_end_section_keyword)
                 return l_fail(body, vante_msg_saf_unexpected_keyword_found(
-                                        l_end_section_keyword, name.c_str(), line_number));
+                                        l_end_section_keyword,
+                                        MEM_STL_STRING(name.data(), name.size()).c_str(),
+                                        line_number));
             return true;
         }
 
@@ -1300,7 +1332,7 @@ bool l_read_statements(BODY* body, L_SAF_LINES& in, const INSTANCE_LIST& instanc
         return false;
     }
     L_STATEMENT statement;
-    l_parse_statement(body->m_stl_file_line, &statement);
+    l_parse_statement(body->m_line, &statement);
     if (!l_read_format_version(body, statement))
         return false;
     for (;;) {
@@ -1309,7 +1341,7 @@ bool l_read_statements(BODY* body, L_SAF_LINES& in, const INSTANCE_LIST& instanc
             return l_fail_line_status(body, status);
         if (status == L_LINE_END_OF_FILE)
             return true;
-        l_parse_statement(body->m_stl_file_line, &statement);
+        l_parse_statement(body->m_line, &statement);
         if (!l_read_statement(body, in, instances, statement))
             return false;
     }

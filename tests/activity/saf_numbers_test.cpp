@@ -62,6 +62,10 @@ TEST(SafNumbersTest, FloatsAreReadAsTheCLibraryReadsThem) {
         {"5.", true, 5.0f},
         {"3e+10", true, 3.0e10f},
         {"\t7", true, 7.0f}, // strtof skips white space first
+        {"0.1234567", true, 0.1234567f},              // seven significant digits
+        {"1.00000000", true, 1.0f},                   // trailing zeros past seven digits
+        {"00000000000000000000.5", true, 0.5f},       // leading zeros past nineteen digits
+        {"98765432109876543210e-20", true, 0.98765432109876543210f},
         {"0x1p3", true, 8.0f},
         {"-0X1.8P1", true, -3.0f},
         {"0x.8", true, 0.5f},

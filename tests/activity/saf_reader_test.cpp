@@ -521,6 +521,52 @@ TEST_F(SafReaderTest, NamesAreReadAsTextsOfAnyLength) {
     l_expect_record(s.rec(s.in.combout), 10, 0.5f, 0x3);
 }
 
+TEST_F(SafReaderTest, ARepeatedTextNamesTheFirstChildThatHasIt) {
+    // Below a name of a few children and below one of many, in line order and out of it, a line
+    // names the child the hierarchy's own search finds: the first child of that text.
+    HB_DESIGN d;
+    std::vector<HB_FF> wide;
+    for (int i = 0; i < 20; ++i)
+        wide.push_back(d.add_ff(("w|q" + std::to_string(i)).c_str()));
+    const HB_FF a = d.add_ff("n|a");
+    const HB_FF b = d.add_ff("n|b");
+    // Two more flip-flops whose outputs take a second name of an earlier text.
+    const HB_FF wide_twin = d.add_ff("w|twin");
+    const HB_FF narrow_twin = d.add_ff("n|twin");
+    HDB_INSTANCE_NAME* w = wide[0].q->get_instance_name()->get_parent();
+    HDB_INSTANCE_NAME* n = a.q->get_instance_name()->get_parent();
+    wide_twin.q->hb_set_instance_name(w->hb_add_child("q3"));
+    narrow_twin.q->hb_set_instance_name(n->hb_add_child("a"));
+    ASSERT_EQ(wide[3].q->get_instance_name(), w->find_in_children("q3"));
+    ASSERT_EQ(a.q->get_instance_name(), n->find_in_children("a"));
+
+    VANTE_SA_DATA store(d.chip_entry(), d.cap());
+    vante_lib_set_cmp_facade(d.facade());
+    VANTE_INPUT_FILE_MANAGER* manager = vante_create_vante_input_file_manager(d.facade());
+    MEM_STL_VECTOR<MEM_STL_STRING> names;
+    names.emplace_back(file("twins.saf", l_saf(" w;\n"
+                                               "  q5 0x3 50 0.5;\n"
+                                               "  q3 0x3 30 0.3;\n"
+                                               "  q4 0x3 40 0.4;\n"
+                                               " n;\n"
+                                               "  b 0x3 20 0.2;\n"
+                                               "  a 0x3 10 0.1;\n"))
+                           .c_str());
+    ASSERT_TRUE(manager->set_input_files_from_command_line(false, names, nullptr));
+    store.set_input_file_manager(manager);
+    VANTE_SAF_READER reader(&store);
+    const bool read = reader.read_signal_activity_files();
+    vante_lib_set_cmp_facade(nullptr);
+    ASSERT_TRUE(read);
+    l_expect_record(store.get_output_signal_data(wide[5].q), 50, 0.5f, 0x3);
+    l_expect_record(store.get_output_signal_data(wide[3].q), 30, 0.3f, 0x3);
+    l_expect_record(store.get_output_signal_data(wide[4].q), 40, 0.4f, 0x3);
+    l_expect_untouched(store.get_output_signal_data(wide_twin.q));
+    l_expect_record(store.get_output_signal_data(a.q), 10, 0.1f, 0x3);
+    l_expect_record(store.get_output_signal_data(b.q), 20, 0.2f, 0x3);
+    l_expect_untouched(store.get_output_signal_data(narrow_twin.q));
+}
+
 // ---- Pads ----------------------------------------------------------------------------------
 
 TEST_F(SafReaderTest, BidirectionalPadValuesGoUnderTheirSuffixes) {
