@@ -75,12 +75,16 @@ constexpr char l_state_value[4] = {'0', '1', 'Z', 'X'};
 // - high_factor: the factor of an interval in the weighted high time, 2 at '1', 1 at 'Z',
 //   nothing at '0' or while unknown;
 // - change: what a level does to a state: '0', '1' and 'Z' give the state of that known value,
-//   'X' (l_unknown_state) keeps the value and makes it unknown.
+//   'X' (l_unknown_state) keeps the value and makes it unknown;
+// - digit_change: the change of a scalar or vector digit's level;
+// - level: the level of a change.
 struct LEAN_TABLES {
     std::uint64_t weights[8][8];
     double high_factor[8];
     unsigned char change[256];
-    constexpr LEAN_TABLES() : weights(), high_factor(), change() {
+    unsigned char digit_change[256];
+    char level[8];
+    constexpr LEAN_TABLES() : weights(), high_factor(), change(), digit_change(), level() {
         for (unsigned from = 0; from < 8; ++from)
             for (unsigned to = 0; to < 8; ++to)
                 weights[from][to] = static_cast<std::uint64_t>(l_weights[from % 4][to % 4]);
@@ -89,6 +93,11 @@ struct LEAN_TABLES {
         for (unsigned c = 0; c < 256; ++c)
             change[c] = static_cast<unsigned char>(l_weight_index.of[c]);
         change[static_cast<unsigned char>('X')] = l_unknown_state;
+        for (unsigned c = 0; c < 256; ++c)
+            digit_change[c] = c == 'x' ? change['X'] : (c == 'z' ? change['Z'] : change[c]);
+        for (unsigned state = 0; state < 4; ++state)
+            level[state] = l_state_value[state];
+        level[l_unknown_state] = 'X';
     }
 };
 constexpr LEAN_TABLES l_lean = LEAN_TABLES();
@@ -598,7 +607,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* tim
                                              m_input_file_data->get_end_time() != nullptr);
         m_skip_held_bits = m_lean_accounting && !m_glitch_filtering && !windowed;
         m_code_table_valid = false;
-    m_in_line_ready = false;
+        m_in_line_ready = false;
     }
     int fields = 0;
     const double time = l_read_time(time_text, &fields);
@@ -797,21 +806,23 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain(u32 inde
         return defer_chain_in_general(index, value);
     // A change without records accounts nothing: it need not wait.
     if (index != NO_RECORD)
-        defer_chain_in_line(index, value);
+        defer_chain_in_line(index,
+                            static_cast<STATE>(l_lean.change[static_cast<unsigned char>(value)]));
     return true;
 }
 
-inline void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_line(
-    u32 index, char value, bool in_window_for_sure) {
+inline void
+VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_line(u32 index, STATE new_change,
+                                                                    bool in_window_for_sure) {
     HOT_RECORD* const hot = m_hot;
     l_prefetch(hot + index);
     // The ring is full: the slot of the next change holds the oldest one, whose chain is stepped
     // once the slot holds the new one (the steps' stores may alias the collector).
     PENDING_CHANGE& slot = m_pending[m_pending_next];
     u32 at = slot.index;
-    const unsigned change = l_lean.change[static_cast<unsigned char>(slot.value)];
+    const unsigned change = slot.change;
     slot.index = index;
-    slot.value = value;
+    slot.change = new_change;
     m_pending_next = (m_pending_next + 1) % PENDING_CAPACITY;
     const double now = m_current_simulation_time;
     // Time has not run back since the change was deferred: no step fails. The walk is made
@@ -852,11 +863,11 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_general(u32 
     prefetch_step(index);
     PENDING_CHANGE& slot = m_pending[m_pending_next];
     if (m_pending_count == PENDING_CAPACITY)
-        account_chain(slot.index, slot.value);
+        account_chain(slot.index, l_lean.level[slot.change]);
     else
         ++m_pending_count;
     slot.index = index;
-    slot.value = value;
+    slot.change = static_cast<STATE>(l_lean.change[static_cast<unsigned char>(value)]);
     m_pending_next = (m_pending_next + 1) % PENDING_CAPACITY;
     refresh_in_line_ready();
     return true;
@@ -915,7 +926,7 @@ void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::drain_pending_changes() {
     u32 at = (m_pending_next + PENDING_CAPACITY - m_pending_count) % PENDING_CAPACITY;
     for (; m_pending_count != 0; --m_pending_count) {
         const PENDING_CHANGE& oldest = m_pending[at];
-        account_chain(oldest.index, oldest.value);
+        account_chain(oldest.index, l_lean.level[oldest.change]);
         at = (at + 1) % PENDING_CAPACITY;
     }
 }
@@ -1216,8 +1227,8 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::vector_change(const char* c
 
 template <bool in_line>
 inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::held_vector_change(CODE_ENTRY* entry,
-                                                                            const char* digits,
-                                                                            std::size_t n) {
+                                                                               const char* digits,
+                                                                               std::size_t n) {
     // A bit given the level it was last given is left unstepped (held). The plain step would
     // leave its value and unknown flag as they are, add the interval since its last step to one
     // of the time sums, count the transition into that interval (from the previous value to the
@@ -1246,10 +1257,9 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::held_vector_change(C
     const u32 width = entry->width;
     const u32 direct = n < width ? static_cast<u32>(n) : width;
     const std::uint64_t extension =
-        direct < width
-            ? static_cast<unsigned char>(vante_vcd_vector_bit_level(digits, n, n)) *
-                  0x0101010101010101ull
-            : 0;
+        direct < width ? static_cast<unsigned char>(vante_vcd_vector_bit_level(digits, n, n)) *
+                             0x0101010101010101ull
+                       : 0;
     BIT_GROUP* group = m_code_bit_groups.data() + entry->first_group;
     std::uint64_t held = 0;
     for (u32 bit = 0; bit < width; bit += 8, ++group) {
@@ -1285,7 +1295,9 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::held_vector_change(C
             const char level = static_cast<char>(levels >> (8 * at));
             // Bits are held only where no window is set: the time is always inside.
             if (in_line)
-                defer_chain_in_line(group->heads[at], level, true);
+                defer_chain_in_line(
+                    group->heads[at],
+                    static_cast<STATE>(l_lean.change[static_cast<unsigned char>(level)]), true);
             else if (!defer_chain(group->heads[at], level))
                 return false;
         }
@@ -1340,7 +1352,9 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_scalar_value_change
             const u32 entry = m_code_by_number.data()[number];
             if ((entry & CODE_ENTRY_FLAG) == 0) {
                 *copy_failed = false;
-                defer_chain_in_line(entry, l_digit_level.of[static_cast<unsigned char>(value)]);
+                defer_chain_in_line(
+                    entry,
+                    static_cast<STATE>(l_lean.digit_change[static_cast<unsigned char>(value)]));
                 return true;
             }
         }

@@ -248,11 +248,11 @@ private:
     };
     // What a value change needs of its code.
     struct CODE_VIEW {
-        u32 scalar_head = NO_RECORD;  // newest record of the scalar chain
-        u32 width = 0;                // vector width, 0 when the code has none
-        u32 bits = 0;                 // bit heads, at least the width
-        BIT_GROUP* groups = nullptr;  // the groups of the bits, from bit 0
-        CODE_ENTRY* entry = nullptr;  // the code's entry; null for a scalar-only or long code
+        u32 scalar_head = NO_RECORD; // newest record of the scalar chain
+        u32 width = 0;               // vector width, 0 when the code has none
+        u32 bits = 0;                // bit heads, at least the width
+        BIT_GROUP* groups = nullptr; // the groups of the bits, from bit 0
+        CODE_ENTRY* entry = nullptr; // the code's entry; null for a scalar-only or long code
         // The head of a bit below bits.
         u32 head(u32 bit) const { return groups[bit / 8].heads[bit % 8]; }
     };
@@ -275,7 +275,7 @@ private:
         std::uint64_t transitions;         // the record's transitions, as a whole number
         std::uint64_t enabled_transitions; // its output_enabled_transitions, the same
         u32 next_same_code_index;
-        u32 output_enable; // index of the record of output_enable_info, NO_RECORD for none
+        u32 output_enable;    // index of the record of output_enable_info, NO_RECORD for none
         STATE state;          // value and value_unknown
         STATE previous_state; // previous_value and previous_value_unknown
     };
@@ -311,11 +311,11 @@ private:
     // defer_chain of every case but the common one (m_in_line_ready), which it makes ready.
     VANTE_COLLECTOR_LOCAL __attribute__((noinline)) bool defer_chain_in_general(u32 index,
                                                                                 char new_value);
-    // defer_chain of the common case: the oldest deferred change is stepped and the chain at
-    // index (a record) takes its place in the ring; in_window_for_sure when the caller knows the
-    // time lies in the window.
+    // defer_chain of the common case, by the level's change of a state: the oldest deferred
+    // change is stepped and the chain at index (a record) takes its place in the ring;
+    // in_window_for_sure when the caller knows the time lies in the window.
     VANTE_COLLECTOR_LOCAL __attribute__((always_inline)) void
-    defer_chain_in_line(u32 index, char new_value, bool in_window_for_sure = false);
+    defer_chain_in_line(u32 index, STATE change, bool in_window_for_sure = false);
     // Sets m_in_line_ready from the conditions it stands for.
     VANTE_COLLECTOR_LOCAL void refresh_in_line_ready();
     // The head of the scalar chain of a code entry, NO_RECORD for none.
@@ -355,32 +355,33 @@ private:
     // Frees every record.
     void release_records();
 
-    MEM_STL_VECTOR<u32> m_code_by_number;            // entries of short codes by code number
-    u32 m_code_number_limit = 0;                     // size of m_code_by_number
-    bool m_code_numbers_used = false;                // short codes are in m_code_by_number
-    MEM_STL_VECTOR<CODE_SLOT> m_code_slots;          // open-addressing table of the other codes
-    MEM_STL_VECTOR<CODE_ENTRY> m_code_entries;       // codes with vector bits
-    MEM_STL_VECTOR<BIT_GROUP> m_code_bit_groups;     // bits of every vector code, in runs
-    std::uint64_t m_code_slot_mask = 0;              // slot count - 1 (a power of two - 1)
-    bool m_code_table_valid = false;                 // the view matches the code maps
-    MEM_STL_VECTOR<BIT_GROUP> m_long_code_groups;    // bits of the last long code looked up
-    bool m_vector_on_scalar_reported = false;        // the file's first vector value on a scalar
-    bool m_lean_accounting = true;                   // value changes take the lean accounting
+    MEM_STL_VECTOR<u32> m_code_by_number;         // entries of short codes by code number
+    u32 m_code_number_limit = 0;                  // size of m_code_by_number
+    bool m_code_numbers_used = false;             // short codes are in m_code_by_number
+    MEM_STL_VECTOR<CODE_SLOT> m_code_slots;       // open-addressing table of the other codes
+    MEM_STL_VECTOR<CODE_ENTRY> m_code_entries;    // codes with vector bits
+    MEM_STL_VECTOR<BIT_GROUP> m_code_bit_groups;  // bits of every vector code, in runs
+    std::uint64_t m_code_slot_mask = 0;           // slot count - 1 (a power of two - 1)
+    bool m_code_table_valid = false;              // the view matches the code maps
+    MEM_STL_VECTOR<BIT_GROUP> m_long_code_groups; // bits of the last long code looked up
+    bool m_vector_on_scalar_reported = false;     // the file's first vector value on a scalar
+    bool m_lean_accounting = true;                // value changes take the lean accounting
     bool m_skip_held_bits = false;               // a vector change may leave bits whose level stays
     bool m_held_bits_pending = false;            // some code has held_since >= 0
     MEM_STL_VECTOR<unsigned char> m_hot_storage; // room for the hot records, 64-byte aligned
     HOT_RECORD* m_hot = nullptr;                 // the hot records, one per record
     bool m_hot_valid = false;                    // the hot records hold the records' state
-    // A change whose accounting is deferred: its chain and value.
+    // A change whose accounting is deferred: its chain and what its level does to a state (the
+    // state of a known level, 4 for 'X'), of the state's type for the same reason.
     struct PENDING_CHANGE {
-        u32 index;  // head of the chain
-        char value; // the new value
+        u32 index;    // head of the chain
+        STATE change; // the new level
     };
-    static constexpr u32 PENDING_CAPACITY = 8;         // changes deferred at most
-    PENDING_CHANGE m_pending[PENDING_CAPACITY] = {};   // ring of deferred changes, arrival order
-    u32 m_pending_next = 0;                            // ring index of the next deferred change
-    u32 m_pending_count = 0;                           // deferred changes
-    double m_latest_time = 0.0;                        // latest current time of the file
+    static constexpr u32 PENDING_CAPACITY = 8;       // changes deferred at most
+    PENDING_CHANGE m_pending[PENDING_CAPACITY] = {}; // ring of deferred changes, arrival order
+    u32 m_pending_next = 0;                          // ring index of the next deferred change
+    u32 m_pending_count = 0;                         // deferred changes
+    double m_latest_time = 0.0;                      // latest current time of the file
     // The common case of a change, tested once per change: the code view valid with short codes
     // by number, the hot records in use for the lean accounting, the ring full and time not run
     // back. Only refresh_in_line_ready sets it; whatever ends one of its conditions clears it.
