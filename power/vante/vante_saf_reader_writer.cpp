@@ -1056,7 +1056,63 @@ struct L_INSTANCE_STATE {
     size_t m_depth = 0;               // depth of the instance's last matched name line
     bool m_ignore = false;            // lines below an unmatched name are ignored
     size_t m_ignore_depth = 0;        // depth of the unmatched name line
+    MEM_STL_VECTOR<size_t> m_positions; // by depth: position of the name last matched there
+                                        // among its parent's children; SIZE_MAX when unknown
 };
+
+// The position of found, just matched at depth among the children of parent, as far as it can be
+// told cheaply: the child after the one matched last at that depth, that one again, or the first
+// child; SIZE_MAX otherwise.
+size_t l_note_position(L_INSTANCE_STATE* state, size_t depth, const HDB_INSTANCE_NAME* parent,
+                       const HDB_INSTANCE_NAME* found) {
+    if (state->m_positions.size() <= depth)
+        state->m_positions.resize(depth + 1, SIZE_MAX);
+    const auto first = parent->begin_child();
+    const size_t count = static_cast<size_t>(parent->end_child() - first);
+    const size_t last = state->m_positions[depth];
+    size_t position = SIZE_MAX;
+    if (last != SIZE_MAX && last + 1 < count && first[last + 1] == found)
+        position = last + 1;
+    else if (last < count && first[last] == found)
+        position = last;
+    else if (count > 0 && first[0] == found)
+        position = 0;
+    state->m_positions[depth] = position;
+    return position;
+}
+
+// The name whose terminal a line for name most likely names: its first child, or itself when it
+// has none.
+const HDB_INSTANCE_NAME* l_signal_name_below(const HDB_INSTANCE_NAME* name) {
+    return name->begin_child() != name->end_child() ? *name->begin_child() : name;
+}
+
+// Fetches into the cache what the lines after a name matched at position among the children of
+// parent will most likely need: a file written from the hierarchy takes the following children
+// in order, each with its first child (or itself, for a leaf) and that name's terminal and atom.
+// Each of the next five children is one step further along that chain, so that every step reads
+// only what an earlier line has fetched and a line finds all of it fetched. In any other order
+// this costs the fetches only.
+void l_fetch_ahead(const HDB_INSTANCE_NAME* parent, size_t position) {
+    const auto first = parent->begin_child();
+    const size_t count = static_cast<size_t>(parent->end_child() - first);
+    if (position == SIZE_MAX || position + 1 >= count)
+        return;
+    if (position + 5 < count)
+        __builtin_prefetch(first[position + 5]);
+    if (position + 4 < count) {
+        const HDB_INSTANCE_NAME* name = first[position + 4];
+        if (name->begin_child() != name->end_child())
+            __builtin_prefetch(&*name->begin_child());
+    }
+    if (position + 3 < count)
+        __builtin_prefetch(l_signal_name_below(first[position + 3]));
+    if (position + 2 < count)
+        __builtin_prefetch(l_signal_name_below(first[position + 2])->get_oterm_link());
+    const CDB_ATOM_OTERM* oterm = l_signal_name_below(first[position + 1])->get_oterm_link();
+    if (oterm != nullptr)
+        __builtin_prefetch(oterm->get_my_node());
+}
 
 enum L_SUFFIX_FORM { L_SUFFIX_NONE, L_SUFFIX_OUTPUT, L_SUFFIX_RESULT };
 
@@ -1168,6 +1224,7 @@ bool l_read_name_line_for_instance(BODY* body, size_t spaces, std::string_view n
     }
     state->m_depth = spaces;
     state->m_search_name = found;
+    l_fetch_ahead(parent, l_note_position(state, spaces, parent, found));
     if (!values->m_read) {
         if (l_is_statement_end(body->m_line, name_end))
             return true;
