@@ -242,35 +242,37 @@ inline std::uint64_t l_pack_code(const MEM_STL_STRING& code) {
 // bijective base 94, the first character the lowest digit: 1 to 839,514. l_not_a_code and more
 // for every other code.
 constexpr u32 l_not_a_code = 0x40000000u;
-// Each character's digit times the place value of each of the three places; l_not_a_code for a
-// character that is not printable (three of them still add up below 2^32).
+// The terms of a code's number, without a branch on its length (which the mixed lengths of a
+// file's codes would mispredict about every other change): for a code of last + 1 characters,
+// of[last][0] of its first character, of[last][1] of its middle one (at (last + 1) / 2) and
+// of[last][2] of its last one add up to its number. A term is a character's digit times the
+// place value of its place, l_not_a_code for a character that is not printable (three of them
+// still add up below 2^32), or 0 for a character another term already counts.
 struct CODE_DIGITS {
-    u32 of[3][256];
+    u32 of[3][3][256];
     constexpr CODE_DIGITS() : of() {
         for (unsigned c = 0; c < 256; ++c) {
             const bool printable = c > ' ' && c <= '~';
-            of[0][c] = printable ? c - 32u : l_not_a_code;
-            of[1][c] = printable ? 94u * (c - 32u) : l_not_a_code;
-            of[2][c] = printable ? 8836u * (c - 32u) : l_not_a_code;
+            const u32 digit = c - 32u;
+            for (unsigned last = 0; last < 3; ++last)
+                of[last][0][c] = printable ? digit : l_not_a_code;
+            of[1][2][c] = printable ? 94u * digit : l_not_a_code;
+            of[2][1][c] = printable ? 94u * digit : l_not_a_code;
+            of[2][2][c] = printable ? 8836u * digit : l_not_a_code;
         }
     }
 };
 constexpr CODE_DIGITS l_code_digits = CODE_DIGITS();
 
 inline u32 l_code_number_or_more(const char* code, std::size_t code_length) {
-    auto digit = [code](unsigned place) {
-        return l_code_digits.of[place][static_cast<unsigned char>(code[place])];
-    };
-    switch (code_length) {
-    case 1:
-        return digit(0);
-    case 2:
-        return digit(0) + digit(1);
-    case 3:
-        return digit(0) + digit(1) + digit(2);
-    default:
+    const std::size_t last = code_length - 1;
+    if (last > 2)
         return l_not_a_code;
-    }
+    const auto& terms = l_code_digits.of[last];
+    auto term = [code, &terms](unsigned place, std::size_t at) {
+        return terms[place][static_cast<unsigned char>(code[at])];
+    };
+    return term(0, 0) + term(1, code_length / 2) + term(2, last);
 }
 
 // The number of a code of code_length characters: 1 to 839,514 as above, 0 for any other code.

@@ -263,6 +263,85 @@ TEST_F(VcdFastRoadTest, HandWorkedFiguresOnEveryRoad) {
     }
 }
 
+// The identifier code of a number in bijective base 94, its first character the lowest digit:
+// 1 is "!", 94 is "~", 95 is "!!".
+std::string l_code_of_number(unsigned number) {
+    std::string code;
+    for (; number != 0; number = (number - 1) / 94)
+        code.push_back(static_cast<char>(' ' + 1 + (number - 1) % 94));
+    return code;
+}
+
+// Identifier codes of one to three characters that differ in one place only, a code of four
+// and one of ten characters, each variable its own flip-flop: a code taken for another one gives
+// its variable the other's figures. 1,100 more variables of two-character codes make the codes
+// as dense as a simulator's. Every time stamp restates the variables under test, in an order
+// that turns with the time.
+TEST_F(VcdFastRoadTest, CodesOfEveryLengthFeedTheirOwnTerminals) {
+    static const char* const codes[] = {"!",    "\"",   "!!",   "\"!",  "!\"",       "!!!",
+                                        "\"!!", "!\"!", "!!\"", "!!!!", "abcdefghij"};
+    constexpr int scalars = sizeof codes / sizeof codes[0];
+    constexpr unsigned first_filler = 100;
+    constexpr unsigned fillers = 1100;
+    const std::string taken = l_code_of_number(189); // the number of "!\""
+    struct CODES_DESIGN : ROAD_DESIGN {
+        CODES_DESIGN() {
+            for (int i = 0; i < scalars; ++i) {
+                const std::string name = "s" + std::to_string(i);
+                add(name.c_str(), design.add_ff(name.c_str()).q);
+            }
+            for (const char* name : {"q[0]", "q[1]", "q[2]", "q[3]"})
+                add(name, design.add_ff(name).q);
+            for (unsigned n = first_filler; n < first_filler + fillers; ++n)
+                design.add_ff(("f" + std::to_string(n)).c_str());
+        }
+    } d;
+    std::string text = "$timescale 1 ns $end\n$scope module top $end\n";
+    for (int i = 0; i < scalars; ++i)
+        text += "$var wire 1 " + std::string(codes[i]) + " s" + std::to_string(i) + " $end\n";
+    text += "$var wire 4 !\"\" q [3:0] $end\n";
+    for (unsigned n = first_filler; n < first_filler + fillers; ++n) {
+        if (l_code_of_number(n) != taken)
+            text += "$var wire 1 " + l_code_of_number(n) + " f" + std::to_string(n) + " $end\n";
+    }
+    text += "$upscope $end\n$enddefinitions $end\n";
+    // At step t (time 10 t ns) s<i> is 1 while t < i; q is 1111 before 50 ns and 0011 after.
+    // Eight fillers come first, so that the changes under test find the deferred changes of
+    // their time in full.
+    for (int t = 0; t < 10; ++t) {
+        text += "#" + std::to_string(10 * t) + "\n";
+        for (unsigned n = first_filler; n < first_filler + 8; ++n)
+            text += "0" + l_code_of_number(n) + "\n";
+        for (int k = 0; k <= scalars; ++k) {
+            const int i = (k + t) % (scalars + 1);
+            if (i == scalars)
+                text += std::string(t < 5 ? "b1111" : "b11") + " !\"\"\n";
+            else
+                text += (t < i ? "1" : "0") + std::string(codes[i]) + "\n";
+        }
+    }
+    text += "#100\n";
+    // Over the 100 ns, s<i> is 1 for 10 i ns (all of them from s10 on) and falls once when
+    // 0 < i < 10: 10^7 toggles a second; q[2] and q[3] likewise for 50 ns, q[0] and q[1] always.
+    const ROAD roads[] = {l_generated_road, l_fast_road, l_step_by_step};
+    for (const ROAD& road : roads) {
+        SCOPED_TRACE(testing::Message()
+                     << "fast road " << road.fast_road << ", lean " << road.lean);
+        const std::string scan_text = scan(d, {text}, READ_OPTIONS{}, road);
+        for (int i = 0; i < scalars; ++i) {
+            SCOPED_TRACE(codes[i]);
+            const std::string record = "record s" + std::to_string(i);
+            EXPECT_NEAR(i > 0 && i < 10 ? 1e7 : 0.0, l_figure(scan_text, record, 0), 1.0);
+            EXPECT_NEAR(std::min(i, 10) / 10.0, l_figure(scan_text, record, 1), 1e-6);
+        }
+        for (int bit = 0; bit < 4; ++bit) {
+            const std::string record = "record q[" + std::to_string(bit) + "]";
+            EXPECT_NEAR(bit < 2 ? 0.0 : 1e7, l_figure(scan_text, record, 0), 1.0) << record;
+            EXPECT_NEAR(bit < 2 ? 1.0 : 0.5, l_figure(scan_text, record, 1), 1e-6) << record;
+        }
+    }
+}
+
 TEST_F(VcdFastRoadTest, TheProjectsVcdFilesReadTheSameOnBothRoadsAndBothAccountings) {
     ROAD_DESIGN d;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(VANTE_TEST_DATA_DIR)) {
