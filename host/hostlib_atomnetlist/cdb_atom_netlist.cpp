@@ -82,9 +82,20 @@ CDB_ATOM_NODE::CDB_ATOM_NODE(CDB_ATOM_NETLIST* netlist, unsigned id, int atom_ty
 
 CDB_ATOM_NODE::~CDB_ATOM_NODE() {
     for (CDB_ATOM_OTERM* oterm : m_oterms)
-        delete oterm;
+        oterm->~CDB_ATOM_OTERM();
     for (CDB_ATOM_ITERM* iterm : m_iterms)
-        delete iterm;
+        iterm->~CDB_ATOM_ITERM();
+}
+
+CDB_ATOM_NODE::EXTRAS& CDB_ATOM_NODE::extras() {
+    if (m_extras == nullptr)
+        m_extras = std::make_unique<EXTRAS>();
+    return *m_extras;
+}
+
+const HB_ATOM_PARAMS& CDB_ATOM_NODE::hb_params() const {
+    static const HB_ATOM_PARAMS s_none;
+    return m_extras != nullptr ? m_extras->m_params : s_none;
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_NODE::get_output_term_by_type(DB_OUTPUT_PORT_TYPE type, u16 index) const {
@@ -124,7 +135,7 @@ bool CDB_ATOM_NODE::implements(DB_INPUT_PORT_TYPE type) const {
         if (iterm->m_type == type)
             return true;
     }
-    return m_declared_in_ports.count(type) != 0;
+    return m_extras != nullptr && m_extras->m_declared_in_ports.count(type) != 0;
 }
 
 bool CDB_ATOM_NODE::implements(DB_OUTPUT_PORT_TYPE type) const {
@@ -132,17 +143,19 @@ bool CDB_ATOM_NODE::implements(DB_OUTPUT_PORT_TYPE type) const {
         if (oterm->m_type == type)
             return true;
     }
-    return m_declared_out_ports.count(type) != 0;
+    return m_extras != nullptr && m_extras->m_declared_out_ports.count(type) != 0;
 }
 
 bool CDB_ATOM_NODE::is_input_port_active_high(DB_INPUT_PORT_TYPE type) const {
-    return m_active_low_ports.count(type) == 0;
+    return m_extras == nullptr || m_extras->m_active_low_ports.count(type) == 0;
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_NODE::hb_add_oterm(DB_OUTPUT_PORT_TYPE type, u16 index) {
     HB_HOST_CHECK(get_output_term_by_type(type, index) == nullptr,
                   "output terminal of this port type and index exists already");
-    CDB_ATOM_OTERM* oterm = new CDB_ATOM_OTERM(this, type, index);
+    CDB_ATOM_OTERM* oterm =
+        ::new (m_netlist->m_arena.allocate(sizeof(CDB_ATOM_OTERM), alignof(CDB_ATOM_OTERM)))
+            CDB_ATOM_OTERM(this, type, index);
     m_oterms.push_back(oterm);
     return oterm;
 }
@@ -150,7 +163,9 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::hb_add_oterm(DB_OUTPUT_PORT_TYPE type, u16 index)
 CDB_ATOM_ITERM* CDB_ATOM_NODE::hb_add_iterm(DB_INPUT_PORT_TYPE type, u16 index) {
     HB_HOST_CHECK(get_input_term_by_type(type, index) == nullptr,
                   "input terminal of this port type and index exists already");
-    CDB_ATOM_ITERM* iterm = new CDB_ATOM_ITERM(this, type, index);
+    CDB_ATOM_ITERM* iterm =
+        ::new (m_netlist->m_arena.allocate(sizeof(CDB_ATOM_ITERM), alignof(CDB_ATOM_ITERM)))
+            CDB_ATOM_ITERM(this, type, index);
     m_iterms.push_back(iterm);
     return iterm;
 }
@@ -175,18 +190,18 @@ void CDB_ATOM_NODE::hb_set_bit(CDB_ATOM_BITS_ENUM bit, bool legal, bool value) {
 }
 
 void CDB_ATOM_NODE::hb_declare_port(DB_INPUT_PORT_TYPE type) {
-    m_declared_in_ports.insert(type);
+    extras().m_declared_in_ports.insert(type);
 }
 
 void CDB_ATOM_NODE::hb_declare_port(DB_OUTPUT_PORT_TYPE type) {
-    m_declared_out_ports.insert(type);
+    extras().m_declared_out_ports.insert(type);
 }
 
 void CDB_ATOM_NODE::hb_set_active_low(DB_INPUT_PORT_TYPE type, bool active_low) {
     if (active_low)
-        m_active_low_ports.insert(type);
-    else
-        m_active_low_ports.erase(type);
+        extras().m_active_low_ports.insert(type);
+    else if (m_extras != nullptr)
+        m_extras->m_active_low_ports.erase(type);
 }
 
 void CDB_ATOM_NODE::hb_set_preferred_oterm(CDB_ATOM_OTERM* oterm) {
@@ -200,14 +215,18 @@ void CDB_ATOM_NODE::hb_set_preferred_oterm(CDB_ATOM_OTERM* oterm) {
 CDB_ATOM_NETLIST::CDB_ATOM_NETLIST() = default;
 
 CDB_ATOM_NETLIST::~CDB_ATOM_NETLIST() {
-    for (CDB_ATOM_NODE* node : m_nodes)
-        delete node;
+    for (CDB_ATOM_NODE* node : m_nodes) {
+        if (node != nullptr)
+            node->~CDB_ATOM_NODE();
+    }
 }
 
 CDB_ATOM_NODE* CDB_ATOM_NETLIST::hb_add_node(int atom_type,
                                              std::initializer_list<HB_ATOM_KIND> kinds) {
     HB_HOST_CHECK(m_next_id != 0, "node ids exhausted");
-    CDB_ATOM_NODE* node = new CDB_ATOM_NODE(this, m_next_id, atom_type);
+    CDB_ATOM_NODE* node =
+        ::new (m_arena.allocate(sizeof(CDB_ATOM_NODE), alignof(CDB_ATOM_NODE)))
+            CDB_ATOM_NODE(this, m_next_id, atom_type);
     ++m_next_id;
     for (HB_ATOM_KIND kind : kinds)
         node->hb_set_kind(kind);

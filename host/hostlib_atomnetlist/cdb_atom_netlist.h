@@ -8,6 +8,7 @@
 #pragma once
 
 #include "hostlib_alloc/mem.h"
+#include "hostlib_alloc/mem_arena.h"
 #include "hostlib_atomnetlist/db_port_types.h"
 #include "hostlib_common/host_export.h"
 #include "hostlib_device/dev_enums.h"
@@ -354,8 +355,8 @@ public:
     // Chooses the preferred output terminal; it must belong to this atom (else internal error).
     void hb_set_preferred_oterm(CDB_ATOM_OTERM* oterm);
     // The atom's parameters (read by CGA_INTERFACE).
-    HB_ATOM_PARAMS& hb_params() { return m_params; }
-    const HB_ATOM_PARAMS& hb_params() const { return m_params; }
+    HB_ATOM_PARAMS& hb_params() { return extras().m_params; }
+    const HB_ATOM_PARAMS& hb_params() const;
     // All output / input terminals in creation order, used or not.
     const std::vector<CDB_ATOM_OTERM*>& hb_oterms() const { return m_oterms; }
     const std::vector<CDB_ATOM_ITERM*>& hb_iterms() const { return m_iterms; }
@@ -365,6 +366,16 @@ private:
     CDB_ATOM_NODE(CDB_ATOM_NETLIST* netlist, unsigned id, int atom_type);
     ~CDB_ATOM_NODE();
 
+    // What few atoms have: ports declared without terminals, active-low ports, parameters. Kept
+    // apart and made on first use, so that an atom itself stays small.
+    struct EXTRAS {
+        std::set<int> m_declared_in_ports;  // input port types declared without terminal
+        std::set<int> m_declared_out_ports; // output port types declared without terminal
+        std::set<int> m_active_low_ports;   // input port types that are active low
+        HB_ATOM_PARAMS m_params;            // parameters
+    };
+    EXTRAS& extras();
+
     CDB_ATOM_NETLIST* m_netlist;                            // owning netlist, not owned
     unsigned m_id;                                          // node id
     int m_atom_type;                                        // atom type number
@@ -373,13 +384,10 @@ private:
     DEV_ELEMENT_ENUM m_location_element = DEV_ELEMENT_NONE; // element kind of the location
     std::bitset<CDB_ATOM_BITS_MAX> m_legal_bits;            // legal bits
     std::bitset<CDB_ATOM_BITS_MAX> m_bits;                  // bit values
-    std::set<int> m_declared_in_ports;     // input port types declared without terminal
-    std::set<int> m_declared_out_ports;    // output port types declared without terminal
-    std::set<int> m_active_low_ports;      // input port types that are active low
     std::vector<CDB_ATOM_OTERM*> m_oterms; // output terminals, owned, creation order
     std::vector<CDB_ATOM_ITERM*> m_iterms; // input terminals, owned, creation order
     CDB_ATOM_OTERM* m_preferred = nullptr; // chosen preferred output terminal, not owned
-    HB_ATOM_PARAMS m_params;               // parameters
+    std::unique_ptr<EXTRAS> m_extras;      // or null while the atom has none of them
 };
 
 class HOST_API CDB_ATOM_NETLIST {
@@ -415,6 +423,8 @@ public:
     static void hb_tie_gnd(CDB_ATOM_ITERM* to);
 
 private:
+    friend class CDB_ATOM_NODE;
     std::vector<CDB_ATOM_NODE*> m_nodes; // node list, owned, null for empty slots
+    MEM_ARENA m_arena;                   // storage of the atoms and their terminals
     unsigned m_next_id = 1;              // id of the next atom
 };

@@ -237,7 +237,8 @@ HDB_NAME_MGR::~HDB_NAME_MGR() {
 HDB_INSTANCE_NAME* HDB_NAME_MGR::make_name(HDB_INSTANCE_NAME* parent, const char* unit,
                                            bool is_entity) {
     HDB_INSTANCE_NAME* name =
-        new HDB_INSTANCE_NAME(this, parent, unit, get_next_iname_id(), is_entity);
+        ::new (m_arena.allocate(sizeof(HDB_INSTANCE_NAME), alignof(HDB_INSTANCE_NAME)))
+            HDB_INSTANCE_NAME(this, parent, unit, get_next_iname_id(), is_entity);
     m_names.push_back(name);
     if (parent != nullptr)
         parent->m_children.push_back(name);
@@ -274,8 +275,9 @@ void HDB_NAME_MGR::hb_clear() {
         s_last_child_index = LAST_CHILD_INDEX();
     l_child_indexes().erase(this);
     for (HDB_INSTANCE_NAME* name : m_names)
-        delete name;
+        name->~HDB_INSTANCE_NAME();
     m_names.clear();
+    m_arena.release();
     m_roots.clear();
     m_linked_names = 0;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "hostlib_alloc/mem.h"
+#include "hostlib_alloc/mem_arena.h"
 #include "hostlib_common/host_export.h"
 
 #include <map>
@@ -130,6 +131,7 @@ private:
     HDB_INSTANCE_NAME* make_name(HDB_INSTANCE_NAME* parent, const char* unit, bool is_entity);
 
     std::vector<HDB_INSTANCE_NAME*> m_names; // every name, owned, indexed by id
+    MEM_ARENA m_arena;                       // storage of the names, in creation order
     std::vector<HDB_INSTANCE_NAME*> m_roots; // root names in creation order, not owned
     size_t m_linked_names = 0;               // names whose terminal link is set
 };

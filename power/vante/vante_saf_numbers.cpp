@@ -55,14 +55,6 @@ struct L_POWERS_OF_TEN {
 
 constexpr L_POWERS_OF_TEN l_powers_of_ten;
 
-// Writes the decimal digits of value (below 10^6) as exactly six characters.
-void l_write_six_digits(char* out, unsigned value) {
-    for (int i = 5; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + value % 10u);
-        value /= 10u;
-    }
-}
-
 // The six significant digits of a normal float of magnitude m * 2^e (m of 24 bits) rounded to
 // nearest, ties to even, with the decimal exponent of the first digit; false when the exact
 // quotient needs more than 128 bits (very small magnitudes).
@@ -127,33 +119,48 @@ bool l_six_digits(unsigned m, int e, unsigned* digits, int* exponent) {
     return false;
 }
 
-// Powers of ten that doubles hold exactly.
-struct L_DOUBLE_POWERS_OF_TEN {
-    constexpr L_DOUBLE_POWERS_OF_TEN() : m_value() {
-        double power = 1.0;
-        for (int i = 0; i < l_count; ++i, power *= 10.0)
-            m_value[i] = power;
-    }
-    static constexpr int l_count = 23;
-    double m_value[l_count];
-};
+// Powers of ten as doubles, each the nearest double to its power (the compiler reads the literals
+// correctly rounded): l_scales[k + 34] is 10^k, the factors that bring a normal float to six
+// digits before the point.
+const double l_scales[] = {
+    1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22,
+    1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
+    1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+    1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40, 1e41,
+    1e42, 1e43};
+constexpr int l_scale_bias = 34;
+// l_thresholds[k + 37] is 10^k: the least value of decimal exponent k.
+const double l_thresholds[] = {
+    1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25,
+    1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12,
+    1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4,
+    1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
+    1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37,
+    1e38, 1e39};
+constexpr int l_threshold_bias = 37;
 
-constexpr L_DOUBLE_POWERS_OF_TEN l_double_powers_of_ten;
+// The two digits of each number below 100.
+const char l_digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-// The six digits of l_six_digits from one double operation where that decides them: the float's
-// magnitude m * 2^e is a double exactly, and scaled by an exact power of ten up to 10^22 it is off by at most half a
-// unit in the last place (under 2^-33 at six digits). Only a fraction within 2^-30 of one half
-// could then round the other way: false for those (exact ties among them), for scales beyond
-// 10^22, and when the first guess of the exponent is off, which leaves them to l_six_digits.
-bool l_six_digits_near(float absolute, unsigned m, int e, unsigned* digits, int* exponent) {
-    const double binary_logarithm = e + 22 + static_cast<double>(m) / 8388608.0;
-    const int guess = static_cast<int>(std::floor(binary_logarithm * 0.30102999566398120));
-    const int scale = guess - 5; // digits = value / 10^scale
-    if (scale > 22 || scale < -22)
-        return false;
+// The six digits of l_six_digits from one double operation where that decides them. The
+// decimal exponent is the one of the float's power of two, floor(n * log10(2)) = (n * 1233) >> 12
+// for every binary exponent n of a float, or one more when the value reaches the next power of
+// ten. The float is a double exactly; times the nearest double to a power of ten it is off by
+// under one unit in the last place of a number below 10^6, 2^-32. Only a fraction within 2^-30
+// of one half could then round the other way: false for those (exact ties among them) and for
+// the values whose exponent the comparison with a rounded power of ten got wrong, which leaves
+// them to l_six_digits.
+bool l_six_digits_near(float absolute, unsigned biased_exponent, unsigned* digits,
+                       int* exponent) {
     const double value = static_cast<double>(absolute);
-    const double scaled = scale >= 0 ? value / l_double_powers_of_ten.m_value[scale]
-                                     : value * l_double_powers_of_ten.m_value[-scale];
+    const int binary_exponent = static_cast<int>(biased_exponent) - 127;
+    int guess = (binary_exponent * 1233) >> 12;
+    guess += value >= l_thresholds[guess + 1 + l_threshold_bias] ? 1 : 0;
+    const double scaled = value * l_scales[5 - guess + l_scale_bias];
     // scaled is positive and below 2^63 here, so truncation is its floor.
     double whole = static_cast<double>(static_cast<long long>(scaled));
     const double fraction = scaled - whole;
@@ -161,67 +168,59 @@ bool l_six_digits_near(float absolute, unsigned m, int e, unsigned* digits, int*
         return false;
     if (fraction > 0.5)
         whole += 1.0;
-    if (whole == 1000000.0) {
-        *digits = 100000u;
-        *exponent = guess + 1;
-    } else {
-        *digits = static_cast<unsigned>(whole);
-        *exponent = guess;
-    }
+    const unsigned rounded = static_cast<unsigned>(whole);
+    *digits = rounded == 1000000u ? 100000u : rounded;
+    *exponent = rounded == 1000000u ? guess + 1 : guess;
     return true;
 }
 
-// "%g" of a normal float of magnitude m * 2^e: false, with nothing written, when the digits are
-// beyond the exact reach of l_six_digits.
-bool l_write_fast(char** out, float absolute, bool negative, unsigned m, int e) {
-    unsigned digits = 0;
-    int exponent = 0;
-    if (!l_six_digits_near(absolute, m, e, &digits, &exponent) &&
-        !l_six_digits(m, e, &digits, &exponent))
-        return false;
-    char six[6];
-    l_write_six_digits(six, digits);
-    int kept = 6; // significant digits left once trailing zeros are dropped
-    while (kept > 1 && six[kept - 1] == '0')
-        --kept;
-    char* pos = *out;
-    if (negative)
-        *pos++ = '-';
-    if (exponent >= -4 && exponent < 6) {
-        if (exponent >= 0) {
-            const int whole = exponent + 1;
-            for (int i = 0; i < whole; ++i)
-                *pos++ = six[i];
-            if (kept > whole) {
-                *pos++ = '.';
-                for (int i = whole; i < kept; ++i)
-                    *pos++ = six[i];
-            }
-        } else {
-            *pos++ = '0';
-            *pos++ = '.';
-            for (int i = 1; i < -exponent; ++i)
-                *pos++ = '0';
-            for (int i = 0; i < kept; ++i)
-                *pos++ = six[i];
-        }
-    } else {
-        *pos++ = six[0];
-        if (kept > 1) {
-            *pos++ = '.';
-            for (int i = 1; i < kept; ++i)
-                *pos++ = six[i];
-        }
-        *pos++ = 'e';
-        unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-        *pos++ = exponent < 0 ? '-' : '+';
-        if (magnitude >= 100u)
-            *pos++ = static_cast<char>('0' + magnitude / 100u);
-        *pos++ = static_cast<char>('0' + magnitude / 10u % 10u);
-        *pos++ = static_cast<char>('0' + magnitude % 10u);
+// "%g" of six digits (100000 to 999999) with the decimal exponent of the first, into out (at
+// least 24 characters of room, of which the characters after the text may be overwritten).
+// Every piece is stored with a fixed-size copy, which the compiler makes a single store; the
+// length then counts what the text keeps.
+char* l_write_digits(char* out, bool negative, unsigned digits, int exponent) {
+    // The digits, then zeros, so that a copy of eight from any of the first six reads digits.
+    char six[16];
+    std::memcpy(six, l_digit_pairs + 2 * (digits / 10000u), 2);
+    std::memcpy(six + 2, l_digit_pairs + 2 * (digits / 100u % 100u), 2);
+    std::memcpy(six + 4, l_digit_pairs + 2 * (digits % 100u), 2);
+    std::memcpy(six + 6, "0000000000", 10);
+    // Significant digits left once trailing zeros are dropped.
+    int kept = 6;
+    if (digits % 1000u == 0)
+        kept = digits % 100000u == 0 ? 1 : digits % 10000u == 0 ? 2 : 3;
+    else
+        kept = digits % 10u != 0 ? 6 : digits % 100u != 0 ? 5 : 4;
+    char* pos = out;
+    *pos = '-';
+    pos += negative ? 1 : 0;
+    if (exponent >= 0 && exponent < 6) {
+        // Whole digits, then the point and the fraction's digits when any are kept.
+        const int whole = exponent + 1;
+        std::memcpy(pos, six, 8);
+        if (kept <= whole)
+            return pos + whole;
+        pos[whole] = '.';
+        std::memcpy(pos + whole + 1, six + whole, 8);
+        return pos + kept + 1;
     }
-    *out = pos;
-    return true;
+    if (exponent < 0 && exponent >= -4) {
+        // "0.", the zeros after the point, then the digits.
+        std::memcpy(pos, "0.000000", 8);
+        pos += 1 - exponent;
+        std::memcpy(pos, six, 8);
+        return pos + kept;
+    }
+    pos[0] = six[0];
+    pos[1] = '.';
+    std::memcpy(pos + 2, six + 1, 8);
+    pos += kept > 1 ? kept + 1 : 1;
+    // A normal float's decimal exponent has two digits.
+    const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+    pos[0] = 'e';
+    pos[1] = exponent < 0 ? '-' : '+';
+    std::memcpy(pos + 2, l_digit_pairs + 2 * magnitude, 2);
+    return pos + 4;
 }
 
 // Powers of ten that floats hold exactly.
@@ -291,13 +290,15 @@ char* vante_saf_write_float(char* out, float value) {
     unsigned bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     const unsigned biased_exponent = (bits >> 23) & 0xFFu;
-    // Normal numbers by exact integer arithmetic; zeros, subnormals, infinities and NaNs, and
-    // the few the arithmetic cannot reach, by the library.
+    // Normal numbers by a double operation or exact integer arithmetic; zeros, subnormals,
+    // infinities and NaNs, and the few the arithmetic cannot reach, by the library.
     if (biased_exponent != 0 && biased_exponent != 0xFFu) {
-        char* pos = out;
-        if (l_write_fast(&pos, std::fabs(value), (bits >> 31) != 0, (bits & 0x7FFFFFu) | 0x800000u,
-                         static_cast<int>(biased_exponent) - 150))
-            return pos;
+        unsigned digits = 0;
+        int exponent = 0;
+        if (l_six_digits_near(std::fabs(value), biased_exponent, &digits, &exponent) ||
+            l_six_digits((bits & 0x7FFFFFu) | 0x800000u, static_cast<int>(biased_exponent) - 150,
+                         &digits, &exponent))
+            return l_write_digits(out, (bits >> 31) != 0, digits, exponent);
     }
     return std::to_chars(out, out + VANTE_SAF_FLOAT_TEXT_SIZE, value, std::chars_format::general,
                          6)

@@ -12,7 +12,8 @@ constexpr std::size_t VANTE_SAF_FLOAT_TEXT_SIZE = 32;
 
 // Writes value into out (VANTE_SAF_FLOAT_TEXT_SIZE characters of room, no terminator) as "%g"
 // writes it in the C locale: six significant digits, the shorter of fixed and exponent forms,
-// trailing zeros dropped. Gives the end of the text.
+// trailing zeros dropped. Gives the end of the text; characters of the room after it may have
+// been overwritten.
 VANTE_ACTIVITY_API char* vante_saf_write_float(char* out, float value);
 
 // Reads the whole text [begin, end) as strtof reads it in the C locale: white space, one optional

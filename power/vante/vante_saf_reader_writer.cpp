@@ -163,16 +163,30 @@ struct VANTE_SAF_WRITER_BODY {
 
 namespace {
 
-// A name the format carries: the reader takes a name up to the first blank or ";", skips lines
-// whose first non-blank character is "#", and reads one line per line feed.
-bool l_is_writable_name(const char* text) {
-    if (text[0] == '\0' || text[0] == '#')
-        return false;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c == ' ' || *c == ';' || *c == '\r' || *c == '\n')
-            return false;
+// Characters that end a name's text (the NUL) or that no name of the format may hold.
+struct L_NAME_STOPS {
+    constexpr L_NAME_STOPS() : m_stop() {
+        m_stop[0] = true;
+        m_stop[static_cast<unsigned char>(' ')] = true;
+        m_stop[static_cast<unsigned char>(';')] = true;
+        m_stop[static_cast<unsigned char>('\r')] = true;
+        m_stop[static_cast<unsigned char>('\n')] = true;
     }
-    return true;
+    bool m_stop[256];
+};
+constexpr L_NAME_STOPS l_name_stops;
+
+// The length of a name the format carries, or 0 when it cannot carry it: the reader takes a
+// name up to the first blank or ";", skips lines whose first non-blank character is "#", and
+// reads one line per line feed.
+size_t l_writable_length(const char* text) {
+    if (text[0] == '#')
+        return 0;
+    for (size_t length = 0;; ++length) {
+        const unsigned char c = static_cast<unsigned char>(text[length]);
+        if (l_name_stops.m_stop[c])
+            return c == '\0' ? length : 0;
+    }
 }
 
 void l_debug_name_left_out(const HDB_INSTANCE_NAME* name) {
@@ -255,44 +269,71 @@ private:
     size_t m_used = 0;
 };
 
-// Indentation, name and suffix of a signal line up to this length are formatted in place.
+// Indentation, name and suffix of a line up to this length are formatted in place.
 constexpr size_t l_short_line_length = 4096;
 // Room for the rest of a signal line: blank, "0x" and eight digits, blank, two numbers with a
 // blank between, ";" and the line feed.
 constexpr size_t l_line_values_size = 1 + 10 + 1 + 2 * VANTE_SAF_FLOAT_TEXT_SIZE + 1 + 2;
+// Room that l_put_short may overwrite past what it puts.
+constexpr size_t l_put_slack = 32;
 
-void l_write_indent(L_SAF_TEXT& out, size_t depth) {
-    out.indent(depth);
+const char l_blanks[] = "                                ";
+static_assert(sizeof l_blanks - 1 == l_put_slack, "one fixed copy of blanks indents a line");
+
+// Puts length characters of text (at most l_short_line_length) at pos with a few copies of fixed
+// size, which overlap rather than loop; gives the end.
+char* l_put_short(char* pos, const char* text, size_t length) {
+    if (length >= 16) {
+        if (length > 32)
+            std::memcpy(pos, text, length);
+        else {
+            std::memcpy(pos, text, 16);
+            std::memcpy(pos + length - 16, text + length - 16, 16);
+        }
+    } else if (length >= 4) {
+        const size_t half = length >= 8 ? 8 : 4;
+        std::memcpy(pos, text, half);
+        std::memcpy(pos + length - half, text + length - half, half);
+    } else if (length > 0) {
+        pos[0] = text[0];
+        pos[length / 2] = text[length / 2];
+        pos[length - 1] = text[length - 1];
+    }
+    return pos + length;
+}
+
+// Puts depth blanks at pos (depth at most l_short_line_length); gives the end.
+char* l_put_indent(char* pos, size_t depth) {
+    if (depth <= l_put_slack)
+        std::memcpy(pos, l_blanks, l_put_slack);
+    else
+        std::memset(pos, ' ', depth);
+    return pos + depth;
 }
 
 // The line of one record: values and mask when both values are set, a commented name when
 // neither is (outside a customer release), nothing otherwise.
 void l_write_signal_line(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, size_t depth,
-                         const char* name, const char* suffix,
-                         const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
+                         const char* name, size_t name_length, const char* suffix,
+                         size_t suffix_length, const VANTE_OUTPUT_SIGNAL_DATA* output_signal_data) {
     float toggle_rate = output_signal_data->get_toggle_rate();
     float static_probability = output_signal_data->get_static_probability();
     bool has_toggle_rate = toggle_rate != POWER_FLOAT_OPEN;
     bool has_static_probability = static_probability != POWER_FLOAT_OPEN;
     if (has_toggle_rate && has_static_probability) {
         const unsigned mask = output_signal_data->get_flag_mask();
-        const size_t name_length = std::strlen(name);
-        const size_t suffix_length = std::strlen(suffix);
         const size_t length = depth + name_length + suffix_length;
         if (length > l_short_line_length) {
-            l_write_indent(out, depth);
+            out.indent(depth);
             out << name << suffix << ' ';
             out.hex(mask) << ' ' << toggle_rate << ' ' << static_probability << ";\n";
             return;
         }
         // A line of usual length is formatted in place, with one check for room.
-        char* pos = out.reserve(length + l_line_values_size);
-        std::memset(pos, ' ', depth);
-        pos += depth;
-        std::memcpy(pos, name, name_length);
-        pos += name_length;
-        std::memcpy(pos, suffix, suffix_length);
-        pos += suffix_length;
+        char* pos = out.reserve(length + l_line_values_size + l_put_slack);
+        pos = l_put_indent(pos, depth);
+        pos = l_put_short(pos, name, name_length);
+        pos = l_put_short(pos, suffix, suffix_length);
         *pos++ = ' ';
         pos = l_write_hex(pos, mask);
         *pos++ = ' ';
@@ -304,28 +345,39 @@ void l_write_signal_line(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, size_t de
         out.commit(pos);
     } else if (!has_toggle_rate && !has_static_probability && !body->m_customer_release) {
         out << '#';
-        l_write_indent(out, depth);
+        out.indent(depth);
         out << name << suffix << ";\n";
     }
 }
 
 // The lines of one name at depth; true when it is a hierarchy line whose children follow.
+// netlist_mode: the store keeps records of terminals rather than of instance names.
 bool l_write_name(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, HDB_INSTANCE_NAME* name,
-                  size_t depth) {
+                  size_t depth, bool netlist_mode) {
     CDB_ATOM_OTERM* oterm = name->get_oterm_link();
     if (name->begin_child() != name->end_child() && oterm == nullptr) {
-        if (!l_is_writable_name(name->get_name_text().c_str())) {
+        const MEM_STL_STRING& text = name->get_name_text();
+        if (l_writable_length(text.c_str()) == 0) {
             l_debug_name_left_out(name);
             return false;
         }
-        l_write_indent(out, depth);
-        out << name->get_name_text() << ";\n";
+        if (depth + text.size() > l_short_line_length) {
+            out.indent(depth);
+            out << text << ";\n";
+            return true;
+        }
+        char* pos = out.reserve(depth + text.size() + 2 + l_put_slack);
+        pos = l_put_indent(pos, depth);
+        pos = l_put_short(pos, text.data(), text.size());
+        pos[0] = ';';
+        pos[1] = '\n';
+        out.commit(pos + 2);
         return true;
     }
 
     VANTE_SA_DATA* sa_data = body->m_vante_sa_data;
     VANTE_OUTPUT_SIGNAL_DATA* output_signal_data = nullptr;
-    if (sa_data->get_atom_netlist() != nullptr) {
+    if (netlist_mode) {
         if (!vante_is_valid_power_term(oterm, true))
             return false;
         output_signal_data = sa_data->get_output_signal_data(oterm);
@@ -342,22 +394,28 @@ bool l_write_name(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, HDB_INSTANCE_NAM
     }
 
     const char* unit_name = name->get_unit_name()->get_string();
-    if (!l_is_writable_name(unit_name)) {
+    const size_t unit_length = l_writable_length(unit_name);
+    if (unit_length == 0) {
         l_debug_name_left_out(name);
         return false;
     }
     bool bidir_pad = l_is_bidir_pad_term(oterm);
     bool pad_signal = bidir_pad && (l_port_type(oterm) == l_padio_port_type ||
                                     l_port_type(oterm) == l_other_pad_port_type);
-    l_write_signal_line(body, out, depth, unit_name,
-                        pad_signal ? VANTE_BIDIR_PADIO_RESULT_EXTENSION : "", output_signal_data);
+    if (pad_signal)
+        l_write_signal_line(body, out, depth, unit_name, unit_length,
+                            VANTE_BIDIR_PADIO_RESULT_EXTENSION,
+                            std::strlen(VANTE_BIDIR_PADIO_RESULT_EXTENSION), output_signal_data);
+    else
+        l_write_signal_line(body, out, depth, unit_name, unit_length, "", 0, output_signal_data);
     if (bidir_pad && l_port_type(oterm) == l_padio_port_type) {
         VANTE_OUTPUT_SIGNAL_DATA* oe_high_data =
             sa_data->get_bidir_padio_output_signal_data(oterm, true);
         if (oe_high_data == nullptr)
             VANTE_INTERNAL_ERROR("output_signal_data != NULL");
-        l_write_signal_line(body, out, depth, unit_name, VANTE_BIDIR_PADIO_OUTPUT_EXTENSION,
-                            oe_high_data);
+        l_write_signal_line(body, out, depth, unit_name, unit_length,
+                            VANTE_BIDIR_PADIO_OUTPUT_EXTENSION,
+                            std::strlen(VANTE_BIDIR_PADIO_OUTPUT_EXTENSION), oe_high_data);
     }
     return false;
 }
@@ -416,11 +474,12 @@ void l_write_section(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, HDB_INSTANCE_
             pending.push_back(PENDING_NAME{*child, depth});
         }
     };
+    const bool netlist_mode = body->m_vante_sa_data->get_atom_netlist() != nullptr;
     push_children(root, 1);
     while (!pending.empty()) {
         PENDING_NAME next = pending.back();
         pending.pop_back();
-        if (l_write_name(body, out, next.m_name, next.m_depth))
+        if (l_write_name(body, out, next.m_name, next.m_depth, netlist_mode))
             push_children(next.m_name, next.m_depth + 1);
     }
 

@@ -204,12 +204,27 @@ TEST_F(SafWriterTest, NumbersMasksAndPadLinesAreWrittenAsTheFormatSays) {
 }
 
 TEST_F(SafWriterTest, SignalLinesOfAnyLengthAreWrittenAlike) {
-    // Names on both sides of the length up to which a line is formatted in place.
-    const size_t lengths[] = {4094, 4095, 4096, 6000};
+    // Names of every short length, whose characters all differ so that a piece copied from the
+    // wrong place shows, and names on both sides of the length up to which a line is formatted
+    // in place.
+    const size_t lengths[] = {1,  2,  3,  4,  5,  7,  8,  9,  15,   16,   17,
+                              31, 32, 33, 40, 64, 65, 4094, 4095, 4096, 6000};
+    auto name_of = [](size_t length) {
+        static const char l_characters[] = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQR";
+        std::string name;
+        for (size_t i = 0; i < length; ++i)
+            name.push_back(l_characters[i % (sizeof l_characters - 1)]);
+        return name;
+    };
     HB_DESIGN d;
     std::vector<HB_LCELL> cells;
-    for (size_t i = 0; i < std::size(lengths); ++i)
-        cells.push_back(d.add_lcell(std::string(lengths[i], static_cast<char>('a' + i)).c_str()));
+    for (size_t length : lengths)
+        cells.push_back(d.add_lcell(name_of(length).c_str()));
+    // A signal below hierarchy lines of every depth from 1 to 40.
+    std::string deep;
+    for (int level = 1; level <= 40; ++level)
+        deep += "d" + std::to_string(level) + "|";
+    cells.push_back(d.add_lcell((deep + "q").c_str()));
     for (size_t i = 0; i < cells.size(); ++i)
         d.connect(cells[i].out, cells[(i + 1) % cells.size()].in[0]);
     VANTE_SA_DATA store(d.chip_entry(), d.cap());
@@ -218,11 +233,15 @@ TEST_F(SafWriterTest, SignalLinesOfAnyLengthAreWrittenAlike) {
     const std::string path = m_dir + "/long.saf";
     ASSERT_TRUE(write(&store, path));
     const std::string text = hb_read_file(path);
-    for (size_t i = 0; i < std::size(lengths); ++i) {
-        const std::string line =
-            "\n " + std::string(lengths[i], static_cast<char>('a' + i)) + " 0x3 7 0.5;\n";
-        EXPECT_NE(std::string::npos, text.find(line)) << "name of " << lengths[i];
+    for (size_t length : lengths) {
+        const std::string line = "\n " + name_of(length) + " 0x3 7 0.5;\n";
+        EXPECT_NE(std::string::npos, text.find(line)) << "name of " << length;
     }
+    std::string lines = "\n";
+    for (int level = 1; level <= 40; ++level)
+        lines += std::string(static_cast<size_t>(level), ' ') + "d" + std::to_string(level) + ";\n";
+    lines += std::string(41, ' ') + "q 0x3 7 0.5;\n";
+    EXPECT_NE(std::string::npos, text.find(lines));
 }
 
 TEST_F(SafWriterTest, TheHeaderNamesTheFileTheTimeAndTheTool) {
