@@ -328,7 +328,11 @@ bool vante_is_valid_io_ff_atom(const CDB_ATOM_NODE* atom) {
 
 // ---- Instance-name links -----------------------------------------------------------------------
 
-void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist) {
+namespace {
+
+// Links the names as vante_lib_connect_hdb_names_to_oterms describes and hands every name it
+// meets to note.
+template <class NOTE> void l_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist, NOTE note) {
     if (netlist == nullptr)
         return;
     for (CDB_ATOM_NETLIST::NODE_ITER node_it = netlist->begin_node_list();
@@ -341,6 +345,7 @@ void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist) {
             HDB_INSTANCE_NAME* oterm_iname = oterm->get_instance_name();
             if (oterm_iname == nullptr)
                 VANTE_INTERNAL_ERROR("oterm_iname != NULL");
+            note(oterm_iname);
             CDB_ATOM_OTERM* linked = oterm_iname->get_oterm_link();
             // A name already linked to this very terminal (a second pass over the netlist, or
             // links left by another reader) is no second terminal of the same name.
@@ -355,6 +360,26 @@ void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist) {
             // The connected terminal keeps the name.
         }
     }
+}
+
+} // namespace
+
+void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist) {
+    l_connect_hdb_names_to_oterms(netlist, [](HDB_INSTANCE_NAME*) {});
+}
+
+void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist,
+                                           MEM_STL_VECTOR<HDB_INSTANCE_NAME*>* names) {
+    names->clear();
+    if (netlist != nullptr)
+        names->reserve(static_cast<size_t>(netlist->end_node_list() - netlist->begin_node_list()));
+    l_connect_hdb_names_to_oterms(netlist,
+                                  [names](HDB_INSTANCE_NAME* name) { names->push_back(name); });
+}
+
+void vante_lib_disconnect_hdb_names(const MEM_STL_VECTOR<HDB_INSTANCE_NAME*>& names) {
+    for (HDB_INSTANCE_NAME* name : names)
+        name->set_oterm_link(nullptr);
 }
 
 void vante_lib_disconnect_hdb_names_from_oterms(CDB_ATOM_NETLIST* netlist) {

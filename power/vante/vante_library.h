@@ -7,6 +7,7 @@
 // of PLLs, and apply the settings' voltage overrides. Plain process-wide data without locks.
 #pragma once
 
+#include "hostlib_alloc/mem.h"
 #include "hostlib_device/dev_enums.h"
 #include "power/vante/vante_export.h"
 
@@ -21,6 +22,7 @@ class DYGR_BACK_BIAS_REGION_INFO;
 class DYGR_DIE_INFO;
 class DYGR_PLACE_INFO;
 class DYGR_ROUTE_INFO;
+class HDB_INSTANCE_NAME;
 
 // Phases of a power analysis; each owns a fixed slice of the progress bar (0-10, 10-30, 30-90,
 // 90-100 percent). Only the phases before POWER_ANALYSIS_COMPLETE can be reported.
@@ -134,6 +136,14 @@ VANTE_ACTIVITY_API void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* 
 // Clears the link of the instance name of every used output terminal. Nothing for null. Internal
 // error for a used terminal without an instance name.
 VANTE_ACTIVITY_API void vante_lib_disconnect_hdb_names_from_oterms(CDB_ATOM_NETLIST* netlist);
+
+// Within the library: links as above and gives in *names every name of a used output terminal,
+// in the order met (a name of two terminals twice), so that a pass that changes nothing in the
+// netlist can clear the links through that list instead of walking the netlist again.
+void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist,
+                                           MEM_STL_VECTOR<HDB_INSTANCE_NAME*>* names);
+// Clears the link of every name of the list.
+void vante_lib_disconnect_hdb_names(const MEM_STL_VECTOR<HDB_INSTANCE_NAME*>& names);
 
 // ---- Device and netlist queries ------------------------------------------------------------
 

@@ -1529,7 +1529,9 @@ bool l_read_all_signal_activity_files(BODY* body) {
     if (root_name == nullptr)
         VANTE_INTERNAL_ERROR("root_name != NULL");
     l_clear_name_links(root_name);
-    vante_lib_connect_hdb_names_to_oterms(atom_netlist);
+    // Reading changes nothing in the netlist: the links go through the list of the names linked.
+    MEM_STL_VECTOR<HDB_INSTANCE_NAME*> linked_names;
+    vante_lib_connect_hdb_names_to_oterms(atom_netlist, &linked_names);
 
     INSTANCE_LIST files;
     body->m_input_file_manager->get_input_files_of_type(VANTE_INPUT_FILE_MANAGER_TYPE_SAF, &files);
@@ -1551,7 +1553,7 @@ bool l_read_all_signal_activity_files(BODY* body) {
                                           done * step);
         }
     }
-    vante_lib_disconnect_hdb_names_from_oterms(atom_netlist);
+    vante_lib_disconnect_hdb_names(linked_names);
     vante_lib_update_progress_bar(VANTE_PROGRESS_BAR_STATE_READING_INPUT_FILES, 100);
     return result;
 }
