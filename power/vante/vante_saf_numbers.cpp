@@ -230,9 +230,10 @@ const float l_float_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
 // Reads the plain decimal texts the writer gives ("123457", "0.25", "-1.5e+07"): an optional
 // sign, digits with an optional point, an optional exponent, at most seven significant digits
 // and a value within ten powers of ten of them. The value is then the quotient or product of two
-// floats held exactly, which one float operation rounds as strtof does. False for every other
-// text, which the general path reads.
-bool l_read_fast(const char* pos, const char* end, float* value) {
+// floats held exactly, which one float operation rounds as strtof does. Gives the end of such a
+// number read from the front of [pos, end), or null when the front holds none (the general path
+// reads every other text).
+const char* l_read_fast_prefix(const char* pos, const char* end, float* value) {
     bool negative = false;
     if (pos < end && (*pos == '+' || *pos == '-')) {
         negative = *pos == '-';
@@ -254,7 +255,7 @@ bool l_read_fast(const char* pos, const char* end, float* value) {
         scale = -static_cast<int>(pos - fraction_begin);
     }
     if (digits == 0 || digits > 19)
-        return false;
+        return nullptr;
     if (pos < end && (*pos == 'e' || *pos == 'E')) {
         ++pos;
         bool negative_exponent = false;
@@ -262,26 +263,26 @@ bool l_read_fast(const char* pos, const char* end, float* value) {
             negative_exponent = *pos == '-';
             ++pos;
         }
-        if (pos == end || end - pos > 3)
-            return false;
+        const char* const exponent_begin = pos;
         int exponent = 0;
         for (; pos < end && static_cast<unsigned>(*pos - '0') < 10u; ++pos)
             exponent = exponent * 10 + (*pos - '0');
+        // One to three digits; more could overflow the exponent.
+        if (pos == exponent_begin || pos - exponent_begin > 3)
+            return nullptr;
         scale += negative_exponent ? -exponent : exponent;
     }
-    if (pos != end)
-        return false;
     float result = 0.0f;
     if (significand != 0) {
         // Without leading zeros, at most seven significant digits is a significand below 10^7.
         if (significand >= 10000000u || scale < -10 || scale > 10)
-            return false;
+            return nullptr;
         const float whole = static_cast<float>(significand);
         result = scale >= 0 ? whole * l_float_powers_of_ten[scale]
                             : whole / l_float_powers_of_ten[-scale];
     }
     *value = negative ? -result : result;
-    return true;
+    return pos;
 }
 
 } // namespace
@@ -305,9 +306,16 @@ char* vante_saf_write_float(char* out, float value) {
         .ptr;
 }
 
+const char* vante_saf_read_plain_float(const char* begin, const char* end, float* value) {
+    return l_read_fast_prefix(begin, end, value);
+}
+
 bool vante_saf_read_float(const char* begin, const char* end, float* value) {
-    if (l_read_fast(begin, end, value))
+    float fast = 0.0f;
+    if (l_read_fast_prefix(begin, end, &fast) == end) {
+        *value = fast;
         return true;
+    }
     const char* pos = begin;
     while (pos < end && l_is_c_space(*pos))
         ++pos;

@@ -23,6 +23,14 @@ VANTE_ACTIVITY_API char* vante_saf_write_float(char* out, float value);
 // value untouched, when the text is empty or not read whole.
 VANTE_ACTIVITY_API bool vante_saf_read_float(const char* begin, const char* end, float* value);
 
+// Reads a plain decimal number as the writer writes them ("0.25", "-1.5e+07": a sign, digits
+// with an optional point and an optional exponent of one to three digits, at most seven
+// significant digits, no blanks) from the front of [begin, end) and gives the end of its text;
+// null, with value untouched, when the front holds no such number. The text it reads, read
+// whole by vante_saf_read_float, gives the same value.
+VANTE_ACTIVITY_API const char* vante_saf_read_plain_float(const char* begin, const char* end,
+                                                          float* value);
+
 enum VANTE_SAF_HEX_RESULT {
     VANTE_SAF_HEX_VALID,    // read, and the value fits in 32 bits
     VANTE_SAF_HEX_INVALID,  // not a hexadecimal number

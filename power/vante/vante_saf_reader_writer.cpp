@@ -782,6 +782,25 @@ bool l_parse_decimal(const L_LINE& line, size_t begin, size_t end, float* value)
     return begin < end && vante_saf_read_float(line.data() + begin, line.data() + end, value);
 }
 
+// A decimal number token at pos: its end (the first blank or ";" at or after pos) into *end and
+// whether it reads as l_parse_decimal reads it. A plain number that a token end follows is read
+// in the pass that finds its end.
+bool l_read_decimal_token(const L_LINE& line, size_t pos, size_t* end, float* value) {
+    const char* const begin = line.data() + pos;
+    const char* const line_end = line.data() + line.size();
+    float plain = 0.0f;
+    const char* stop = vante_saf_read_plain_float(begin, line_end, &plain);
+    if (stop != nullptr &&
+        (stop == line_end || (l_character_classes.m_class[static_cast<unsigned char>(*stop)] &
+                              L_CHARACTER_CLASSES::l_token_end) != 0)) {
+        *end = static_cast<size_t>(stop - line.data());
+        *value = plain;
+        return true;
+    }
+    *end = l_token_end(line, pos);
+    return l_parse_decimal(line, pos, *end, value);
+}
+
 typedef VANTE_SAF_HEX_RESULT L_HEX_RESULT;
 constexpr L_HEX_RESULT L_HEX_VALID = VANTE_SAF_HEX_VALID;
 constexpr L_HEX_RESULT L_HEX_INVALID = VANTE_SAF_HEX_INVALID;
@@ -942,16 +961,19 @@ bool l_read_value_group(BODY* body, size_t name_end, L_LINE_VALUES* values) {
         return l_fail_format(body);
     }
     size_t toggle_rate = l_skip_blanks(line, mask_end);
-    size_t toggle_rate_end = l_token_end(line, toggle_rate);
+    size_t toggle_rate_end = 0;
+    const bool toggle_rate_read =
+        l_read_decimal_token(line, toggle_rate, &toggle_rate_end, &values->m_toggle_rate);
     if (toggle_rate_end >= line.size() || !l_is_blank(line[toggle_rate_end]) ||
-        !l_parse_decimal(line, toggle_rate, toggle_rate_end, &values->m_toggle_rate) ||
+        !toggle_rate_read ||
         !VANTE_OUTPUT_SIGNAL_DATA::is_valid_toggle_rate(values->m_toggle_rate)) {
         vante_debug_print("Invalid toggle rate found on line %d.", line_number);
         return l_fail_format(body);
     }
     size_t probability = l_skip_blanks(line, toggle_rate_end);
-    size_t probability_end = l_token_end(line, probability);
-    if (!l_parse_decimal(line, probability, probability_end, &values->m_static_probability) ||
+    size_t probability_end = 0;
+    if (!l_read_decimal_token(line, probability, &probability_end,
+                              &values->m_static_probability) ||
         !VANTE_OUTPUT_SIGNAL_DATA::is_valid_static_probability(values->m_static_probability) ||
         !l_is_statement_end(line, probability_end)) {
         vante_debug_print("Invalid static probability or end of line found on line %d.",

@@ -136,9 +136,51 @@ TEST(SafNumbersTest, EveryTokenStrtofReadsWholeReadsTheSame) {
             ASSERT_TRUE(l_same_float(expected, value))
                 << "\"" << text << "\": " << expected << " against " << value;
         }
+        // A plain number read from the front is the number strtof reads in that text alone.
+        float plain = 0;
+        const char* stop =
+            vante_saf_read_plain_float(text.c_str(), text.c_str() + text.size(), &plain);
+        if (stop != nullptr) {
+            const std::string front(text.c_str(), stop);
+            ASSERT_TRUE(l_strtof_whole(front, &expected)) << "\"" << text << "\"";
+            ASSERT_TRUE(l_same_float(expected, plain)) << "\"" << text << "\"";
+        }
     }
     // The sweep reaches numbers, not only rejects.
     EXPECT_GT(read, 10000);
+}
+
+TEST(SafNumbersTest, PlainNumbersAreReadFromTheFrontOfATextUpToTheirEnd) {
+    struct CASE {
+        const char* text;
+        int length;  // of the number read; -1 for none
+        float value; // when read
+    };
+    const CASE cases[] = {
+        {"0.25;", 4, 0.25f},
+        {"1.5e+07 0.5;", 7, 1.5e7f},
+        {"-3 ", 2, -3.0f},
+        {"1234567", 7, 1234567.0f},
+        {"12345678", -1, 0},  // eight significant digits
+        {"1e1234", -1, 0},    // an exponent of four digits
+        {"1e", -1, 0},
+        {" 1", -1, 0},        // blanks are the caller's
+        {"0x10", 1, 0.0f},    // the "0" in front of the hexadecimal number
+        {"inf", -1, 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const char* end = c.text + std::strlen(c.text);
+        float value = 42.0f;
+        const char* stop = vante_saf_read_plain_float(c.text, end, &value);
+        if (c.length < 0) {
+            EXPECT_EQ(nullptr, stop);
+            EXPECT_EQ(42.0f, value);
+        } else {
+            EXPECT_EQ(c.text + c.length, stop);
+            EXPECT_TRUE(l_same_float(c.value, value)) << value;
+        }
+    }
 }
 
 TEST(SafNumbersTest, FloatsAreWrittenAsGWritesThemInTheCLocale) {
