@@ -263,12 +263,15 @@ const char* l_read_fast_prefix(const char* pos, const char* end, float* value) {
             negative_exponent = *pos == '-';
             ++pos;
         }
+        // One to three digits; a fourth is left to the general path before it is added.
         const char* const exponent_begin = pos;
         int exponent = 0;
-        for (; pos < end && static_cast<unsigned>(*pos - '0') < 10u; ++pos)
+        for (; pos < end && static_cast<unsigned>(*pos - '0') < 10u; ++pos) {
+            if (pos - exponent_begin == 3)
+                return nullptr;
             exponent = exponent * 10 + (*pos - '0');
-        // One to three digits; more could overflow the exponent.
-        if (pos == exponent_begin || pos - exponent_begin > 3)
+        }
+        if (pos == exponent_begin)
             return nullptr;
         scale += negative_exponent ? -exponent : exponent;
     }
