@@ -16,8 +16,9 @@ public:
     MEM_ARENA(const MEM_ARENA&) = delete;
     MEM_ARENA& operator=(const MEM_ARENA&) = delete;
 
-    // Room for size bytes aligned to align (a power of two up to 16); never null (std::bad_alloc
-    // when the system has no memory). Constructing and destroying objects there is the caller's.
+    // Room for size bytes aligned to align (a power of two; address sanitizer builds align to
+    // at most 16); never null (std::bad_alloc when the system has no memory). Constructing and
+    // destroying objects there is the caller's.
     void* allocate(std::size_t size, std::size_t align);
     // Frees every block; objects in them must have been destroyed. The arena can be used again.
     void release();

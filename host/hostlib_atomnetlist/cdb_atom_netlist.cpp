@@ -16,6 +16,9 @@
 
 namespace {
 
+// Atoms start at a cache line, so that the fields a walk reads lie in one.
+const size_t l_atom_alignment = 64;
+
 bool l_is_valid_bit(CDB_ATOM_BITS_ENUM bit) {
     return static_cast<int>(bit) >= 0 && static_cast<int>(bit) < CDB_ATOM_BITS_MAX;
 }
@@ -156,7 +159,7 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::hb_add_oterm(DB_OUTPUT_PORT_TYPE type, u16 index)
     CDB_ATOM_OTERM* oterm =
         ::new (m_netlist->m_arena.allocate(sizeof(CDB_ATOM_OTERM), alignof(CDB_ATOM_OTERM)))
             CDB_ATOM_OTERM(this, type, index);
-    m_oterms.push_back(oterm);
+    m_oterms.push_back(oterm, &m_netlist->m_arena);
     return oterm;
 }
 
@@ -164,9 +167,9 @@ CDB_ATOM_ITERM* CDB_ATOM_NODE::hb_add_iterm(DB_INPUT_PORT_TYPE type, u16 index) 
     HB_HOST_CHECK(get_input_term_by_type(type, index) == nullptr,
                   "input terminal of this port type and index exists already");
     CDB_ATOM_ITERM* iterm =
-        ::new (m_netlist->m_arena.allocate(sizeof(CDB_ATOM_ITERM), alignof(CDB_ATOM_ITERM)))
+        ::new (m_netlist->m_iterm_arena.allocate(sizeof(CDB_ATOM_ITERM), alignof(CDB_ATOM_ITERM)))
             CDB_ATOM_ITERM(this, type, index);
-    m_iterms.push_back(iterm);
+    m_iterms.push_back(iterm, &m_netlist->m_arena);
     return iterm;
 }
 
@@ -224,9 +227,8 @@ CDB_ATOM_NETLIST::~CDB_ATOM_NETLIST() {
 CDB_ATOM_NODE* CDB_ATOM_NETLIST::hb_add_node(int atom_type,
                                              std::initializer_list<HB_ATOM_KIND> kinds) {
     HB_HOST_CHECK(m_next_id != 0, "node ids exhausted");
-    CDB_ATOM_NODE* node =
-        ::new (m_arena.allocate(sizeof(CDB_ATOM_NODE), alignof(CDB_ATOM_NODE)))
-            CDB_ATOM_NODE(this, m_next_id, atom_type);
+    CDB_ATOM_NODE* node = ::new (m_arena.allocate(sizeof(CDB_ATOM_NODE), l_atom_alignment))
+        CDB_ATOM_NODE(this, m_next_id, atom_type);
     ++m_next_id;
     for (HB_ATOM_KIND kind : kinds)
         node->hb_set_kind(kind);

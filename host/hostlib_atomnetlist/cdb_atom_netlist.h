@@ -100,6 +100,45 @@ private:
     CDB_ATOM_ITERM* m_iterm; // current input terminal; null at the end
 };
 
+// The terminals of one atom in creation order. The first two lie in the list itself, so that an
+// atom and the terminals it lists are read together; a longer list moves to the netlist's arena.
+template <class TERM> class HB_TERM_LIST {
+public:
+    typedef TERM* const* const_iterator;
+
+    HB_TERM_LIST() = default;
+    HB_TERM_LIST(const HB_TERM_LIST&) = delete;
+    HB_TERM_LIST& operator=(const HB_TERM_LIST&) = delete;
+
+    const_iterator begin() const { return m_data; }
+    const_iterator end() const { return m_data + m_size; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    TERM* operator[](size_t index) const { return m_data[index]; }
+
+private:
+    friend class CDB_ATOM_NODE;
+    // Adds a terminal after the others; the room of a longer list comes from arena.
+    void push_back(TERM* term, MEM_ARENA* arena) {
+        if (m_size == m_capacity) {
+            const unsigned capacity = m_capacity * 2;
+            TERM** data =
+                static_cast<TERM**>(arena->allocate(capacity * sizeof(TERM*), alignof(TERM*)));
+            for (unsigned i = 0; i < m_size; ++i)
+                data[i] = m_data[i];
+            m_data = data;
+            m_capacity = capacity;
+        }
+        m_data[m_size++] = term;
+    }
+
+    static constexpr unsigned l_inline = 2;
+    TERM** m_data = m_inline;       // the terminals: m_inline or room in the arena
+    unsigned m_size = 0;            // number of terminals
+    unsigned m_capacity = l_inline; // room at m_data
+    TERM* m_inline[l_inline] = {};  // room of a short list
+};
+
 // The used terminals of an atom in creation order, skipping unused ones; *it is the terminal.
 template <class TERM> class CDB_ATOM_VALID_TERM_ITER {
 public:
@@ -108,7 +147,7 @@ public:
     typedef std::ptrdiff_t difference_type;
     typedef TERM* const* pointer;
     typedef TERM* reference;
-    typedef typename std::vector<TERM*>::const_iterator BASE;
+    typedef TERM* const* BASE;
     CDB_ATOM_VALID_TERM_ITER(BASE at, BASE end) : m_at(at), m_end(end) { skip(); }
     TERM* operator*() const { return *m_at; }
     CDB_ATOM_VALID_TERM_ITER& operator++() {
@@ -358,8 +397,8 @@ public:
     HB_ATOM_PARAMS& hb_params() { return extras().m_params; }
     const HB_ATOM_PARAMS& hb_params() const;
     // All output / input terminals in creation order, used or not.
-    const std::vector<CDB_ATOM_OTERM*>& hb_oterms() const { return m_oterms; }
-    const std::vector<CDB_ATOM_ITERM*>& hb_iterms() const { return m_iterms; }
+    const HB_TERM_LIST<CDB_ATOM_OTERM>& hb_oterms() const { return m_oterms; }
+    const HB_TERM_LIST<CDB_ATOM_ITERM>& hb_iterms() const { return m_iterms; }
 
 private:
     friend class CDB_ATOM_NETLIST;
@@ -376,16 +415,17 @@ private:
     };
     EXTRAS& extras();
 
+    // What a walk over the output terminals reads comes first, in the atom's first cache line.
     CDB_ATOM_NETLIST* m_netlist;                            // owning netlist, not owned
     unsigned m_id;                                          // node id
     int m_atom_type;                                        // atom type number
     std::bitset<HB_KIND_MAX> m_kinds;                       // kinds, one bit per HB_ATOM_KIND
+    HB_TERM_LIST<CDB_ATOM_OTERM> m_oterms;                  // output terminals, owned, in order
     unsigned m_location = DEV_ILLEGAL_GLOBAL_ID;            // global location id
     DEV_ELEMENT_ENUM m_location_element = DEV_ELEMENT_NONE; // element kind of the location
+    HB_TERM_LIST<CDB_ATOM_ITERM> m_iterms;                  // input terminals, owned, in order
     std::bitset<CDB_ATOM_BITS_MAX> m_legal_bits;            // legal bits
     std::bitset<CDB_ATOM_BITS_MAX> m_bits;                  // bit values
-    std::vector<CDB_ATOM_OTERM*> m_oterms; // output terminals, owned, creation order
-    std::vector<CDB_ATOM_ITERM*> m_iterms; // input terminals, owned, creation order
     CDB_ATOM_OTERM* m_preferred = nullptr; // chosen preferred output terminal, not owned
     std::unique_ptr<EXTRAS> m_extras;      // or null while the atom has none of them
 };
@@ -425,6 +465,9 @@ public:
 private:
     friend class CDB_ATOM_NODE;
     std::vector<CDB_ATOM_NODE*> m_nodes; // node list, owned, null for empty slots
-    MEM_ARENA m_arena;                   // storage of the atoms and their terminals
     unsigned m_next_id = 1;              // id of the next atom
+    // Atoms each with their output terminals and longer terminal lists in one arena, in creation
+    // order; input terminals in another, so that a walk over atoms and outputs reads no input.
+    MEM_ARENA m_arena;       // storage of the atoms, their output terminals and terminal lists
+    MEM_ARENA m_iterm_arena; // storage of the input terminals
 };

@@ -74,6 +74,30 @@ TEST_F(AtomNetlistTest, NodesAndTerminalsKeepCreationOrder) {
     // An atom without used terminals iterates nothing.
     EXPECT_TRUE(b->begin_oterm() == b->end_oterm());
     EXPECT_TRUE(b->begin_iterm() == b->end_iterm());
+
+    // Lists of every length up to one that has outgrown its room twice keep their order, also
+    // while other atoms grow theirs in between.
+    std::vector<CDB_ATOM_NODE*> atoms;
+    for (int count = 1; count <= 9; ++count)
+        atoms.push_back(netlist.hb_add_node(HB_ATOM_TYPE_PLL, {HB_KIND_PLL}));
+    std::vector<std::vector<CDB_ATOM_OTERM*>> outputs(atoms.size());
+    std::vector<std::vector<CDB_ATOM_ITERM*>> ins(atoms.size());
+    for (u16 index = 0; index < 9; ++index) {
+        for (size_t i = index; i < atoms.size(); ++i) {
+            outputs[i].push_back(atoms[i]->hb_add_oterm(l_out(22), index));
+            ins[i].push_back(atoms[i]->hb_add_iterm(l_in(7), index));
+        }
+    }
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(outputs[i], l_oterms(atoms[i]));
+        EXPECT_EQ(ins[i],
+                  std::vector<CDB_ATOM_ITERM*>(atoms[i]->begin_iterm(), atoms[i]->end_iterm()));
+        ASSERT_EQ(i + 1, atoms[i]->hb_oterms().size());
+        EXPECT_EQ(outputs[i].back(), atoms[i]->hb_oterms()[i]);
+        EXPECT_EQ(outputs[i].back(),
+                  atoms[i]->get_output_term_by_type(l_out(22), static_cast<u16>(i)));
+    }
 }
 
 TEST_F(AtomNetlistTest, DuplicateTerminalTripleIsAHostError) {
