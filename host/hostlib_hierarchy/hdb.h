@@ -93,14 +93,15 @@ private:
                       bool is_entity);
     ~HDB_INSTANCE_NAME() = default;
 
+    // The manager and the link first: passes that link and unlink names read nothing else.
     HDB_NAME_MGR* m_mgr;                           // owning manager, not owned
+    CDB_ATOM_OTERM* m_oterm_link = nullptr;        // linked output terminal, not owned
     HDB_INSTANCE_NAME* m_parent;                   // parent, null for a root, not owned
     HDB_IDENTIFIER m_unit;                         // unit name (leaf text)
     std::vector<HDB_INSTANCE_NAME*> m_children;    // children in creation order, not owned
     unsigned m_id;                                 // instance-name id
     unsigned m_flags = HDB_DEFAULT_INSTANCE_FLAGS; // instance flags
     bool m_macrofunction;                          // entity instance
-    CDB_ATOM_OTERM* m_oterm_link = nullptr;        // linked output terminal, not owned
 };
 
 // Owner of instance names; ids are dense from 0 in creation order.

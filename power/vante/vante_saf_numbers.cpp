@@ -174,17 +174,27 @@ bool l_six_digits_near(float absolute, unsigned biased_exponent, unsigned* digit
     return true;
 }
 
+// The two digits of x (below 100) as they lie in memory, the first in the low byte.
+uint64_t l_digit_pair(unsigned x) {
+    uint16_t pair = 0;
+    std::memcpy(&pair, l_digit_pairs + 2 * x, 2);
+    return pair;
+}
+
+// Stores the eight characters of text (the first in the low byte) at out.
+void l_store8(char* out, uint64_t text) {
+    std::memcpy(out, &text, 8);
+}
+
 // "%g" of six digits (100000 to 999999) with the decimal exponent of the first, into out (at
-// least 24 characters of room, of which the characters after the text may be overwritten).
-// Every piece is stored with a fixed-size copy, which the compiler makes a single store; the
-// length then counts what the text keeps.
+// least 24 characters of room, of which the characters after the text may be overwritten). The
+// digits are put together in a register and stored eight characters at a time; the length then
+// counts what the text keeps.
 char* l_write_digits(char* out, bool negative, unsigned digits, int exponent) {
-    // The digits, then zeros, so that a copy of eight from any of the first six reads digits.
-    char six[16];
-    std::memcpy(six, l_digit_pairs + 2 * (digits / 10000u), 2);
-    std::memcpy(six + 2, l_digit_pairs + 2 * (digits / 100u % 100u), 2);
-    std::memcpy(six + 4, l_digit_pairs + 2 * (digits % 100u), 2);
-    std::memcpy(six + 6, "0000000000", 10);
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+                  "the digits are put together with the first character in the low byte");
+    const uint64_t six = l_digit_pair(digits / 10000u) | l_digit_pair(digits / 100u % 100u) << 16 |
+                         l_digit_pair(digits % 100u) << 32;
     // Significant digits left once trailing zeros are dropped.
     int kept = 6;
     if (digits % 1000u == 0)
@@ -197,29 +207,26 @@ char* l_write_digits(char* out, bool negative, unsigned digits, int exponent) {
     if (exponent >= 0 && exponent < 6) {
         // Whole digits, then the point and the fraction's digits when any are kept.
         const int whole = exponent + 1;
-        std::memcpy(pos, six, 8);
+        l_store8(pos, six);
         if (kept <= whole)
             return pos + whole;
         pos[whole] = '.';
-        std::memcpy(pos + whole + 1, six + whole, 8);
+        l_store8(pos + whole + 1, six >> (8 * whole));
         return pos + kept + 1;
     }
     if (exponent < 0 && exponent >= -4) {
         // "0.", the zeros after the point, then the digits.
         std::memcpy(pos, "0.000000", 8);
         pos += 1 - exponent;
-        std::memcpy(pos, six, 8);
+        l_store8(pos, six);
         return pos + kept;
     }
-    pos[0] = six[0];
-    pos[1] = '.';
-    std::memcpy(pos + 2, six + 1, 8);
+    // The first digit, the point and the rest; a normal float's decimal exponent has two digits.
+    l_store8(pos, (six & 0xFFu) | uint64_t{'.'} << 8 | (six >> 8) << 16);
     pos += kept > 1 ? kept + 1 : 1;
-    // A normal float's decimal exponent has two digits.
     const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-    pos[0] = 'e';
-    pos[1] = exponent < 0 ? '-' : '+';
-    std::memcpy(pos + 2, l_digit_pairs + 2 * magnitude, 2);
+    const uint64_t sign = exponent < 0 ? '-' : '+';
+    l_store8(pos, uint64_t{'e'} | sign << 8 | l_digit_pair(magnitude) << 16);
     return pos + 4;
 }
 

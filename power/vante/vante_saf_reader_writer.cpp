@@ -534,7 +534,9 @@ bool VANTE_SAF_WRITER::write_out_signal_activity_file(bool simulator, bool glitc
 
     l_clear_name_links(root_name);
     CDB_ATOM_NETLIST* atom_netlist = sa_data->get_atom_netlist();
-    vante_lib_connect_hdb_names_to_oterms(atom_netlist);
+    // Writing changes nothing in the netlist: the links go through the list of the names linked.
+    MEM_STL_VECTOR<HDB_INSTANCE_NAME*> linked_names;
+    vante_lib_connect_hdb_names_to_oterms(atom_netlist, &linked_names);
 
     l_write_header(text, full_path, simulator, glitch_filtering);
     l_write_flag_definitions(text);
@@ -544,7 +546,7 @@ bool VANTE_SAF_WRITER::write_out_signal_activity_file(bool simulator, bool glitc
                        sa_data->get_percentage_of_time_signals_spent_in_unknown_state());
     text.flush();
 
-    vante_lib_disconnect_hdb_names_from_oterms(atom_netlist);
+    vante_lib_disconnect_hdb_names(linked_names);
     out.close();
     // A write or the close that failed (a full disk, an I/O error) leaves an incomplete file.
     if (out.fail()) {
