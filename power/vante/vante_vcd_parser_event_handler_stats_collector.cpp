@@ -1,9 +1,9 @@
 // The VCD activity statistics collector. Declarations make one record per matched bit and column;
 // value changes walk the record chain of their identifier code through a compiled view of the
-// base's code maps (one probe per change, a contiguous run of bit heads per vector), so a change
-// costs one lookup and one accounting step per record whatever the vector width. The result store
-// sorts the records by terminal once and walks the netlist, writing values by the input-file
-// manager's file-set rule.
+// base's code maps (one probe per change, a contiguous run of groups of eight bits per vector),
+// so a change costs one lookup and one accounting step per record whatever the vector width. The
+// result store sorts the records by terminal once and walks the netlist, writing values by the
+// input-file manager's file-set rule.
 #include "power/vante/vante_vcd_parser_event_handler_stats_collector.h"
 
 #include "hostlib_atomnetlist/cdb_atom_netlist.h"
@@ -602,7 +602,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_timestamp(char* tim
         m_first_timestamp_pending = false;
         // Unchanged vector bits may be left unstepped only while a longer interval adds to the
         // sums exactly as its pieces do and every transition counts in the same place: no
-        // window, no glitch filtering, the lean accounting (see lean_vector_change). The code
+        // window, no glitch filtering, the lean accounting (see held_vector_change). The code
         // view is built anew to learn which codes feed an output enable.
         const bool windowed =
             m_input_file_data != nullptr && (m_input_file_data->get_start_time() != nullptr ||
@@ -1435,7 +1435,7 @@ bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::process_port_value_change(
                 if (view.head(bit) == NO_RECORD)
                     break;
                 if (view.entry != nullptr && bit < view.width) {
-                    // Stepped here, a held bit needs no step of its own (see lean_vector_change).
+                    // Stepped here, a held bit needs no step of its own (see held_vector_change).
                     const std::uint64_t byte = std::uint64_t{0xFF} << (8 * (bit % 8));
                     view.groups[bit / 8].levels &= ~byte;
                     view.groups[bit / 8].held &= ~byte;
