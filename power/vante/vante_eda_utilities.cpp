@@ -13,6 +13,7 @@
 #include "hostlib_toolsettings/tset.h"
 #include "power/vante/vante_internal.h"
 #include "power/vante/vante_library.h"
+#include "power/vante/vante_name_links.h"
 
 #include <vector>
 
@@ -221,28 +222,5 @@ void vante_eda_link_instance_names_to_oterms(HDB_INSTANCE_NAME* design_root,
 
     if (netlist == nullptr)
         VANTE_INTERNAL_ERROR("m_netlist != 0");
-    for (CDB_ATOM_NETLIST::NODE_ITER node_it = netlist->begin_node_list();
-         node_it != netlist->end_node_list(); ++node_it) {
-        const CDB_ATOM_NODE* node = *node_it;
-        if (node == nullptr)
-            continue;
-        for (CDB_ATOM_VALID_OTERM_ITER it = node->begin_oterm(); it != node->end_oterm(); ++it) {
-            CDB_ATOM_OTERM* oterm = *it;
-            HDB_INSTANCE_NAME* oterm_iname = oterm->get_instance_name();
-            if (oterm_iname == nullptr)
-                VANTE_INTERNAL_ERROR("oterm_iname != 0");
-            CDB_ATOM_OTERM* linked = oterm_iname->get_oterm_link();
-            // A name outside the root's tree may still hold this very terminal from an earlier
-            // link; that is no second terminal of the name.
-            if (linked == oterm)
-                continue;
-            if (linked == nullptr || !cdb_is_connected(linked)) {
-                oterm_iname->set_oterm_link(oterm);
-                continue;
-            }
-            if (cdb_is_connected(oterm))
-                VANTE_INTERNAL_ERROR("!(::cdb_is_connected(oterm))");
-            // The connected terminal keeps the name.
-        }
-    }
+    vante_link_instance_names_of_oterms(netlist, "oterm_iname != 0", [](HDB_INSTANCE_NAME*) {});
 }

@@ -21,6 +21,7 @@
 #include "hostlib_program/cmp_facade.h"
 #include "hostlib_settings/cfg.h"
 #include "power/vante/vante_internal.h"
+#include "power/vante/vante_name_links.h"
 
 namespace {
 
@@ -328,53 +329,20 @@ bool vante_is_valid_io_ff_atom(const CDB_ATOM_NODE* atom) {
 
 // ---- Instance-name links -----------------------------------------------------------------------
 
-namespace {
-
-// Links the names as vante_lib_connect_hdb_names_to_oterms describes and hands every name it
-// meets to note.
-template <class NOTE> void l_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist, NOTE note) {
-    if (netlist == nullptr)
-        return;
-    for (CDB_ATOM_NETLIST::NODE_ITER node_it = netlist->begin_node_list();
-         node_it != netlist->end_node_list(); ++node_it) {
-        const CDB_ATOM_NODE* atom = *node_it;
-        if (atom == nullptr)
-            continue;
-        for (CDB_ATOM_VALID_OTERM_ITER it = atom->begin_oterm(); it != atom->end_oterm(); ++it) {
-            CDB_ATOM_OTERM* oterm = *it;
-            HDB_INSTANCE_NAME* oterm_iname = oterm->get_instance_name();
-            if (oterm_iname == nullptr)
-                VANTE_INTERNAL_ERROR("oterm_iname != NULL");
-            note(oterm_iname);
-            CDB_ATOM_OTERM* linked = oterm_iname->get_oterm_link();
-            // A name already linked to this very terminal (a second pass over the netlist, or
-            // links left by another reader) is no second terminal of the same name.
-            if (linked == oterm)
-                continue;
-            if (linked == nullptr || !cdb_is_connected(linked)) {
-                oterm_iname->set_oterm_link(oterm);
-                continue;
-            }
-            if (cdb_is_connected(oterm))
-                VANTE_INTERNAL_ERROR("!(::cdb_is_connected(oterm))");
-            // The connected terminal keeps the name.
-        }
-    }
-}
-
-} // namespace
-
 void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist) {
-    l_connect_hdb_names_to_oterms(netlist, [](HDB_INSTANCE_NAME*) {});
+    if (netlist != nullptr)
+        vante_link_instance_names_of_oterms(netlist, "oterm_iname != NULL",
+                                            [](HDB_INSTANCE_NAME*) {});
 }
 
 void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist,
                                            MEM_STL_VECTOR<HDB_INSTANCE_NAME*>* names) {
     names->clear();
-    if (netlist != nullptr)
-        names->reserve(static_cast<size_t>(netlist->end_node_list() - netlist->begin_node_list()));
-    l_connect_hdb_names_to_oterms(netlist,
-                                  [names](HDB_INSTANCE_NAME* name) { names->push_back(name); });
+    if (netlist == nullptr)
+        return;
+    names->reserve(static_cast<size_t>(netlist->end_node_list() - netlist->begin_node_list()));
+    vante_link_instance_names_of_oterms(netlist, "oterm_iname != NULL",
+                                        [names](HDB_INSTANCE_NAME* name) { names->push_back(name); });
 }
 
 void vante_lib_disconnect_hdb_names(const MEM_STL_VECTOR<HDB_INSTANCE_NAME*>& names) {
