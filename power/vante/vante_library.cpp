@@ -353,18 +353,12 @@ void vante_lib_disconnect_hdb_names(const MEM_STL_VECTOR<HDB_INSTANCE_NAME*>& na
 void vante_lib_disconnect_hdb_names_from_oterms(CDB_ATOM_NETLIST* netlist) {
     if (netlist == nullptr)
         return;
-    for (CDB_ATOM_NETLIST::NODE_ITER node_it = netlist->begin_node_list();
-         node_it != netlist->end_node_list(); ++node_it) {
-        const CDB_ATOM_NODE* atom = *node_it;
-        if (atom == nullptr)
-            continue;
-        for (CDB_ATOM_VALID_OTERM_ITER it = atom->begin_oterm(); it != atom->end_oterm(); ++it) {
-            HDB_INSTANCE_NAME* oterm_iname = (*it)->get_instance_name();
-            if (oterm_iname == nullptr)
-                VANTE_INTERNAL_ERROR("oterm_iname != NULL");
-            oterm_iname->set_oterm_link(nullptr);
-        }
-    }
+    vante_for_each_used_oterm(netlist, [](CDB_ATOM_OTERM* oterm) {
+        HDB_INSTANCE_NAME* oterm_iname = oterm->get_instance_name();
+        if (oterm_iname == nullptr)
+            VANTE_INTERNAL_ERROR("oterm_iname != NULL");
+        oterm_iname->set_oterm_link(nullptr);
+    });
 }
 
 // ---- Device and netlist queries ----------------------------------------------------------------

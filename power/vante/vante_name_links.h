@@ -7,36 +7,42 @@
 #include "hostlib_hierarchy/hdb.h"
 #include "power/vante/vante_internal.h"
 
-// For every node of the netlist in list order and every used output terminal: its instance name
-// gets the terminal unless it already holds a connected one (or this very terminal); a second
-// connected terminal of one name is an internal error. Each name met is handed to note. Internal
-// error missing_name (the caller's condition text) for a used terminal without an instance name.
-template <class NOTE>
-void vante_link_instance_names_of_oterms(CDB_ATOM_NETLIST* netlist, const char* missing_name,
-                                         NOTE note) {
+// Hands every used output terminal of the netlist to visit: node by node in list order, each
+// node's terminals in their order.
+template <class VISIT> void vante_for_each_used_oterm(CDB_ATOM_NETLIST* netlist, VISIT visit) {
     for (CDB_ATOM_NETLIST::NODE_ITER node_it = netlist->begin_node_list();
          node_it != netlist->end_node_list(); ++node_it) {
         const CDB_ATOM_NODE* atom = *node_it;
         if (atom == nullptr)
             continue;
-        for (CDB_ATOM_VALID_OTERM_ITER it = atom->begin_oterm(); it != atom->end_oterm(); ++it) {
-            CDB_ATOM_OTERM* oterm = *it;
-            HDB_INSTANCE_NAME* oterm_iname = oterm->get_instance_name();
-            if (oterm_iname == nullptr)
-                VANTE_INTERNAL_ERROR(missing_name);
-            note(oterm_iname);
-            CDB_ATOM_OTERM* linked = oterm_iname->get_oterm_link();
-            // A name already linked to this very terminal (a second pass over the netlist, or
-            // links left by another reader) is no second terminal of the same name.
-            if (linked == oterm)
-                continue;
-            if (linked == nullptr || !cdb_is_connected(linked)) {
-                oterm_iname->set_oterm_link(oterm);
-                continue;
-            }
-            if (cdb_is_connected(oterm))
-                VANTE_INTERNAL_ERROR("!(::cdb_is_connected(oterm))");
-            // The connected terminal keeps the name.
-        }
+        for (CDB_ATOM_VALID_OTERM_ITER it = atom->begin_oterm(); it != atom->end_oterm(); ++it)
+            visit(*it);
     }
+}
+
+// For every used output terminal (vante_for_each_used_oterm): its instance name gets the
+// terminal unless it already holds a connected one (or this very terminal); a second connected
+// terminal of one name is an internal error. Each name met is handed to note. Internal error
+// missing_name (the caller's condition text) for a used terminal without an instance name.
+template <class NOTE>
+void vante_link_instance_names_of_oterms(CDB_ATOM_NETLIST* netlist, const char* missing_name,
+                                         NOTE note) {
+    vante_for_each_used_oterm(netlist, [missing_name, &note](CDB_ATOM_OTERM* oterm) {
+        HDB_INSTANCE_NAME* oterm_iname = oterm->get_instance_name();
+        if (oterm_iname == nullptr)
+            VANTE_INTERNAL_ERROR(missing_name);
+        note(oterm_iname);
+        CDB_ATOM_OTERM* linked = oterm_iname->get_oterm_link();
+        // A name already linked to this very terminal (a second pass over the netlist, or links
+        // left by another reader) is no second terminal of the same name.
+        if (linked == oterm)
+            return;
+        if (linked == nullptr || !cdb_is_connected(linked)) {
+            oterm_iname->set_oterm_link(oterm);
+            return;
+        }
+        if (cdb_is_connected(oterm))
+            VANTE_INTERNAL_ERROR("!(::cdb_is_connected(oterm))");
+        // The connected terminal keeps the name.
+    });
 }

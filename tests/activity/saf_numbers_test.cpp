@@ -2,6 +2,7 @@
 // written as "%g" writes them, texts read as strtof reads them (a table of hand-worked values and
 // a sweep of generated tokens), hexadecimal numbers read as "%lx" reads them.
 #include "power/vante/vante_saf_numbers.h"
+#include "tests/support/saf_number_check.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,6 @@
 
 namespace {
 
-locale_t l_c_locale() {
-    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return c_locale;
-}
-
-// strtof in the C locale: whether it reads text whole, and the value.
-bool l_strtof_whole(const std::string& text, float* value) {
-    char* stop = nullptr;
-    *value = strtof_l(text.c_str(), &stop, l_c_locale());
-    return !text.empty() && stop == text.c_str() + text.size();
-}
-
 bool l_read(const std::string& text, float* value) {
     return vante_saf_read_float(text.data(), text.data() + text.size(), value);
 }
@@ -38,12 +27,8 @@ std::string l_write(float value) {
     return std::string(text, vante_saf_write_float(text, value));
 }
 
-// Both values are NaN, or both are the same float, sign of zero included.
-bool l_same_float(float a, float b) {
-    if (std::isnan(a) || std::isnan(b))
-        return std::isnan(a) && std::isnan(b);
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using saf_number_check::same_float;
+using saf_number_check::strtof_whole;
 
 TEST(SafNumbersTest, FloatsAreReadAsTheCLibraryReadsThem) {
     struct CASE {
@@ -100,14 +85,14 @@ TEST(SafNumbersTest, FloatsAreReadAsTheCLibraryReadsThem) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         float expected = 0;
-        ASSERT_EQ(c.read, l_strtof_whole(c.text, &expected)) << "the table is wrong";
+        ASSERT_EQ(c.read, strtof_whole(c.text, &expected)) << "the table is wrong";
         if (c.read) {
-            ASSERT_TRUE(l_same_float(c.value, expected)) << "the table is wrong";
+            ASSERT_TRUE(same_float(c.value, expected)) << "the table is wrong";
         }
         float value = 42.0f;
         EXPECT_EQ(c.read, l_read(c.text, &value));
         if (c.read) {
-            EXPECT_TRUE(l_same_float(c.value, value)) << value;
+            EXPECT_TRUE(same_float(c.value, value)) << value;
         } else {
             EXPECT_EQ(42.0f, value);
         }
@@ -128,23 +113,10 @@ TEST(SafNumbersTest, EveryTokenStrtofReadsWholeReadsTheSame) {
         for (int k = 0; k < count; ++k)
             text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
         float expected = 0;
-        float value = 0;
-        const bool strtof_read = l_strtof_whole(text, &expected);
-        ASSERT_EQ(strtof_read, l_read(text, &value)) << "\"" << text << "\"";
-        if (strtof_read) {
+        if (strtof_whole(text, &expected))
             ++read;
-            ASSERT_TRUE(l_same_float(expected, value))
-                << "\"" << text << "\": " << expected << " against " << value;
-        }
-        // A plain number read from the front is the number strtof reads in that text alone.
-        float plain = 0;
-        const char* stop =
-            vante_saf_read_plain_float(text.c_str(), text.c_str() + text.size(), &plain);
-        if (stop != nullptr) {
-            const std::string front(text.c_str(), stop);
-            ASSERT_TRUE(l_strtof_whole(front, &expected)) << "\"" << text << "\"";
-            ASSERT_TRUE(l_same_float(expected, plain)) << "\"" << text << "\"";
-        }
+        // Read whole as strtof reads it; a plain number from its front as strtof reads that.
+        ASSERT_EQ(saf_number_check::read_difference(text), "") << "\"" << text << "\"";
     }
     // The sweep reaches numbers, not only rejects.
     EXPECT_GT(read, 10000);
@@ -178,7 +150,7 @@ TEST(SafNumbersTest, PlainNumbersAreReadFromTheFrontOfATextUpToTheirEnd) {
             EXPECT_EQ(42.0f, value);
         } else {
             EXPECT_EQ(c.text + c.length, stop);
-            EXPECT_TRUE(l_same_float(c.value, value)) << value;
+            EXPECT_TRUE(same_float(c.value, value)) << value;
         }
     }
 }
@@ -239,12 +211,6 @@ std::vector<float> l_floats_near_rounding_points() {
 
 TEST(SafNumbersTest, WritingAndReadingAgreeWithTheLibraryConversions) {
     // The library's own conversions, which the writer and the reader must match exactly.
-    auto library_text = [](float value) {
-        char text[64];
-        return std::string(text, std::to_chars(text, text + sizeof text, value,
-                                               std::chars_format::general, 6)
-                                     .ptr);
-    };
     std::vector<float> values = l_floats_near_rounding_points();
     std::mt19937 random(23);
     for (int n = 0; n < 300000; ++n) {
@@ -262,8 +228,8 @@ TEST(SafNumbersTest, WritingAndReadingAgreeWithTheLibraryConversions) {
     for (float value : values) {
         if (std::isnan(value))
             continue;
-        const std::string text = library_text(value);
-        ASSERT_EQ(text, l_write(value)) << std::hexfloat << value;
+        ASSERT_EQ(saf_number_check::write_difference(value), "") << std::hexfloat << value;
+        const std::string text = l_write(value);
         // The text as written, and with more and fewer digits, read as strtof reads it.
         char more[64];
         std::snprintf(more, sizeof more, "%.7g", static_cast<double>(value));
@@ -272,9 +238,9 @@ TEST(SafNumbersTest, WritingAndReadingAgreeWithTheLibraryConversions) {
         for (const std::string& token : {text, std::string(more), std::string(fixed)}) {
             float expected = 0;
             float read = 0;
-            ASSERT_TRUE(l_strtof_whole(token, &expected)) << token;
+            ASSERT_TRUE(strtof_whole(token, &expected)) << token;
             ASSERT_TRUE(l_read(token, &read)) << token;
-            ASSERT_TRUE(l_same_float(expected, read)) << token << ": " << expected << " against "
+            ASSERT_TRUE(same_float(expected, read)) << token << ": " << expected << " against "
                                                       << read;
         }
     }
