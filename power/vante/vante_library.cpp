@@ -329,6 +329,13 @@ bool vante_is_valid_io_ff_atom(const CDB_ATOM_NODE* atom) {
 
 // ---- Instance-name links -----------------------------------------------------------------------
 
+namespace {
+
+// How many names ahead the pass that unlinks names from a list fetches a name.
+constexpr size_t l_unlink_lookahead = 16;
+
+} // namespace
+
 void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist) {
     if (netlist != nullptr)
         vante_link_instance_names_of_oterms(netlist, "oterm_iname != NULL",
@@ -346,8 +353,12 @@ void vante_lib_connect_hdb_names_to_oterms(CDB_ATOM_NETLIST* netlist,
 }
 
 void vante_lib_disconnect_hdb_names(const MEM_STL_VECTOR<HDB_INSTANCE_NAME*>& names) {
-    for (HDB_INSTANCE_NAME* name : names)
-        name->set_oterm_link(nullptr);
+    const size_t count = names.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + l_unlink_lookahead < count)
+            __builtin_prefetch(names[i + l_unlink_lookahead]);
+        names[i]->set_oterm_link(nullptr);
+    }
 }
 
 void vante_lib_disconnect_hdb_names_from_oterms(CDB_ATOM_NETLIST* netlist) {

@@ -7,11 +7,21 @@
 #include "hostlib_hierarchy/hdb.h"
 #include "power/vante/vante_internal.h"
 
+// How many atoms ahead vante_for_each_used_oterm fetches a name.
+constexpr std::ptrdiff_t VANTE_NAME_LOOKAHEAD = 16;
+
 // Hands every used output terminal of the netlist to visit: node by node in list order, each
-// node's terminals in their order.
+// node's terminals in their order. The names, which the visits mostly read, lie apart from the
+// atoms: the name of the first output of an atom some places ahead is fetched meanwhile.
 template <class VISIT> void vante_for_each_used_oterm(CDB_ATOM_NETLIST* netlist, VISIT visit) {
-    for (CDB_ATOM_NETLIST::NODE_ITER node_it = netlist->begin_node_list();
-         node_it != netlist->end_node_list(); ++node_it) {
+    const CDB_ATOM_NETLIST::NODE_ITER end = netlist->end_node_list();
+    for (CDB_ATOM_NETLIST::NODE_ITER node_it = netlist->begin_node_list(); node_it != end;
+         ++node_it) {
+        if (end - node_it > VANTE_NAME_LOOKAHEAD) {
+            const CDB_ATOM_NODE* ahead = node_it[VANTE_NAME_LOOKAHEAD];
+            if (ahead != nullptr && ahead->begin_oterm() != ahead->end_oterm())
+                __builtin_prefetch((*ahead->begin_oterm())->get_instance_name());
+        }
         const CDB_ATOM_NODE* atom = *node_it;
         if (atom == nullptr)
             continue;

@@ -162,13 +162,15 @@ bool l_six_digits_near(float absolute, unsigned biased_exponent, unsigned* digit
     guess += value >= l_thresholds[guess + 1 + l_threshold_bias] ? 1 : 0;
     const double scaled = value * l_scales[5 - guess + l_scale_bias];
     // scaled is positive and below 2^63 here, so truncation is its floor.
-    double whole = static_cast<double>(static_cast<long long>(scaled));
-    const double fraction = scaled - whole;
-    if (whole < 100000.0 || whole >= 1000000.0 || std::fabs(fraction - 0.5) <= 0x1p-30)
+    const long long whole = static_cast<long long>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (static_cast<unsigned long long>(whole - 100000) >= 900000u ||
+        std::fabs(fraction - 0.5) <= 0x1p-30)
         return false;
-    if (fraction > 0.5)
-        whole += 1.0;
-    const unsigned rounded = static_cast<unsigned>(whole);
+    // Rounded without a branch, as which way a fraction goes cannot be foreseen: adding one half
+    // to a number below 2^20 with units of 2^-32 is exact, and a fraction that is not near one
+    // half then truncates to the nearest whole number.
+    const unsigned rounded = static_cast<unsigned>(static_cast<long long>(scaled + 0.5));
     *digits = rounded == 1000000u ? 100000u : rounded;
     *exponent = rounded == 1000000u ? guess + 1 : guess;
     return true;

@@ -454,6 +454,9 @@ void l_write_flag_definitions(L_SAF_TEXT& out) {
     out << '\n';
 }
 
+// How far down the stack of names to be written the walk fetches child lists ahead.
+constexpr size_t l_lookahead = 8;
+
 // The section: every child of the root at depth 1 and, below each hierarchy line, its children
 // one level deeper, in child order. The walk keeps its own stack, so deep hierarchies cannot
 // exhaust the thread's.
@@ -477,6 +480,13 @@ void l_write_section(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, HDB_INSTANCE_
     const bool netlist_mode = body->m_vante_sa_data->get_atom_netlist() != nullptr;
     push_children(root, 1);
     while (!pending.empty()) {
+        // The child list of a name a few places down the stack lies apart from the names: it is
+        // fetched ahead, so that the walk does not wait for it when that name's turn comes.
+        if (pending.size() > l_lookahead) {
+            const HDB_INSTANCE_NAME* ahead = pending[pending.size() - 1 - l_lookahead].m_name;
+            if (ahead->begin_child() != ahead->end_child())
+                __builtin_prefetch(&*ahead->begin_child());
+        }
         PENDING_NAME next = pending.back();
         pending.pop_back();
         if (l_write_name(body, out, next.m_name, next.m_depth, netlist_mode))
