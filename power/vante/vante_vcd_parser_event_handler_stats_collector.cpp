@@ -140,6 +140,23 @@ __attribute__((always_inline)) inline bool l_lean_step(HOT* hot, u32 index, unsi
     return true;
 }
 
+// l_lean_step of every record of the chain starting at index (each record's next_same_code_index
+// leads on, the last one's is its own); false at the first step that fails, which only a step
+// with check_time can. in_window is a bool, or a std::true_type or std::false_type that takes
+// its test out of the steps.
+template <bool check_time, typename HOT, typename IN_WINDOW>
+__attribute__((always_inline)) inline bool l_lean_chain(HOT* hot, u32 index, unsigned change,
+                                                        double now, IN_WINDOW in_window) {
+    for (;;) {
+        if (!l_lean_step<check_time>(hot, index, change, now, in_window))
+            return false;
+        const u32 next = hot[index].next_same_code_index;
+        if (next == index)
+            return true;
+        index = next;
+    }
+}
+
 // Fetches the cache line at address. The compiler drops __builtin_prefetch of a record in the
 // change ring (it sees the record written later anyway), so on x86 the instruction is written
 // out.
@@ -829,19 +846,10 @@ VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::defer_chain_in_line(u32 index, S
     const double now = m_current_simulation_time;
     // Time has not run back since the change was deferred: no step fails. The walk is made
     // apart for each side of the window, so that its steps do not test it.
-    auto walk = [hot, at, change, now](auto in_window) mutable {
-        for (;;) {
-            l_lean_step<false>(hot, at, change, now, in_window);
-            const u32 next = hot[at].next_same_code_index;
-            if (next == at)
-                return;
-            at = next;
-        }
-    };
     if (in_window_for_sure || m_in_time_window)
-        walk(std::true_type());
+        l_lean_chain<false>(hot, at, change, now, std::true_type());
     else
-        walk(std::false_type());
+        l_lean_chain<false>(hot, at, change, now, std::false_type());
 }
 
 void VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::refresh_in_line_ready() {
@@ -957,18 +965,9 @@ inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::account_chain(u32 in
 }
 
 inline bool VANTE_VCD_PARSER_EVENT_HANDLER_STATS_COLLECTOR::lean_chain(u32 index, char value) {
-    HOT_RECORD* const hot = m_hot;
-    const double now = m_current_simulation_time;
-    const bool in_window = m_in_time_window;
-    const unsigned change = l_lean.change[static_cast<unsigned char>(value)];
-    for (;;) {
-        if (!l_lean_step<true>(hot, index, change, now, in_window))
-            return report_time_ran_back();
-        const u32 next = hot[index].next_same_code_index;
-        if (next == index)
-            return true;
-        index = next;
-    }
+    return l_lean_chain<true>(m_hot, index, l_lean.change[static_cast<unsigned char>(value)],
+                              m_current_simulation_time, m_in_time_window) ||
+           report_time_ran_back();
 }
 
 // ---------------------------------------------------------------------------------------------
