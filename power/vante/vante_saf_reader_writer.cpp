@@ -402,12 +402,9 @@ bool l_write_name(VANTE_SAF_WRITER_BODY* body, L_SAF_TEXT& out, HDB_INSTANCE_NAM
     bool bidir_pad = l_is_bidir_pad_term(oterm);
     bool pad_signal = bidir_pad && (l_port_type(oterm) == l_padio_port_type ||
                                     l_port_type(oterm) == l_other_pad_port_type);
-    if (pad_signal)
-        l_write_signal_line(body, out, depth, unit_name, unit_length,
-                            VANTE_BIDIR_PADIO_RESULT_EXTENSION,
-                            std::strlen(VANTE_BIDIR_PADIO_RESULT_EXTENSION), output_signal_data);
-    else
-        l_write_signal_line(body, out, depth, unit_name, unit_length, "", 0, output_signal_data);
+    const char* const suffix = pad_signal ? VANTE_BIDIR_PADIO_RESULT_EXTENSION : "";
+    l_write_signal_line(body, out, depth, unit_name, unit_length, suffix, std::strlen(suffix),
+                        output_signal_data);
     if (bidir_pad && l_port_type(oterm) == l_padio_port_type) {
         VANTE_OUTPUT_SIGNAL_DATA* oe_high_data =
             sa_data->get_bidir_padio_output_signal_data(oterm, true);
@@ -605,14 +602,7 @@ struct VANTE_SAF_FLAG_TABLE {
 
 // A line of the file being read, without its line feed: a view of the reader's block, valid
 // until the next line is read.
-struct L_LINE {
-    const char* m_data = nullptr; // first character
-    size_t m_size = 0;            // characters
-
-    const char* data() const { return m_data; }
-    size_t size() const { return m_size; }
-    char operator[](size_t pos) const { return m_data[pos]; }
-};
+typedef std::string_view L_LINE;
 
 } // namespace
 
@@ -702,7 +692,7 @@ bool l_is_skipped_line(const L_LINE& line) {
 }
 
 L_LINE l_line_of(const char* begin, const char* end) {
-    return L_LINE{begin, static_cast<size_t>(end - begin)};
+    return L_LINE(begin, static_cast<size_t>(end - begin));
 }
 
 // The lines of an open file, read in large blocks. A line may be as long as l_max_line_length;
